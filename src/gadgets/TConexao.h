@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/IBDatabase.h"
+
+#include <QString>
+#include <chrono>
+#include <memory>
+
+// The gadget's handle on the ERP database: one database object, one read-only transaction and
+// the six connection settings of the configuration file.
+//
+// Opening is bounded in time: at most FTentativas attach attempts, each allowed
+// FTempoLimiteTentativa seconds to get an answer from a server (the client's
+// ConnectionTimeout), with a short pause between attempts, and no attempt starts once
+// FTempoLimiteTotal has passed. A refused login or a missing database file is not retried.
+// With the defaults (3 attempts, 5 s each, 15 s in all) a dead or silent server holds
+// conectarBanco at most about 15 s.
+class TConexao {
+public:
+    TConexao();
+    ~TConexao();
+    TConexao(const TConexao&) = delete;
+    TConexao& operator=(const TConexao&) = delete;
+
+    void setConfiguracao(const QString& Tipo, const QString& Prot, const QString& Serv,
+                         const QString& CamBanco, const QString& Usu, const QString& Senha);
+
+    // (Re)opens the database and starts a new transaction; true when both succeeded.
+    // Errors while rolling back or detaching first reach the caller.
+    bool conectarBanco();
+    bool conectado() const;
+
+    plat::TIBDatabase* getBancoDados() const { return FIBDataQuorin.get(); }
+    plat::TIBTransaction* getTransaction() const { return FIBTransQuorin.get(); }
+
+    // The database name that the settings give (empty when the remote protocol is unknown).
+    // std::nullopt-like: returns false when the settings set no name.
+    bool nomeBanco(QString& nome) const;
+
+    // Bounds of the attach (see above); tests make them shorter.
+    void setLimites(int tentativas, int segundosPorTentativa, std::chrono::milliseconds total);
+
+    const QString& LocRem() const { return FLocRem; }
+    const QString& Protocolo() const { return FProtocolo; }
+    const QString& Servidor() const { return FServidor; }
+    const QString& CaminhoBanco() const { return FCaminhoBanco; }
+    const QString& Usuario() const { return FUsuario; }
+
+private:
+    QString FLocRem;
+    QString FProtocolo;
+    QString FServidor;
+    QString FCaminhoBanco;
+    QString FUsuario;
+    QString FSenha;
+    std::unique_ptr<plat::TIBDatabase> FIBDataQuorin;
+    std::unique_ptr<plat::TIBTransaction> FIBTransQuorin;
+
+    int FTentativas = 3;
+    int FTempoLimiteTentativa = 5;
+    std::chrono::milliseconds FTempoLimiteTotal{15000};
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+// Name of the common section that the control panel writes (database settings).
+inline const QString SECAO_CONFIG_ARQINI = QStringLiteral("Configuracoes");
+// The configuration file that the family of gadgets shares, as the Windows programs name it.
+inline const QString ARQUIVO_CONFIG_WINDOWS = QStringLiteral("C:\\TempBrenk\\ConfigGadGet.Ini");
+
+// The configuration file on this machine (see plat::localPathForWindowsPath).
+QString caminhoArquivoConfig();
+
+// The gadget's configuration: the common database settings and the gadget's own section.
+// Every setting is text, exactly as it stands in the file.
+class TConfig {
+public:
+    TConfig() = default;
+    explicit TConfig(const QString& secao) : FSecao(secao) {}
+
+    // Reads the common section and, when a section name is set, the gadget's own section.
+    void CarregarIni();
+    // Fills in the defaults of the gadget with that code (only "GNQ" has any).
+    void InstanciaVariaveis(const QString& siglaGadget);
+    // Writes the gadget's section, all keys in one atomic save of the file.
+    // Raises plat::EIniFileException when the file cannot be written.
+    void SalvarIni();
+
+    QString FSecao;
+    QString FLocRem;
+    QString FServidor;
+    QString FProtocolo;
+    QString FCaminhoBanco;
+    QString FUsuario;
+    QString FSenha;
+    QString FSempreVisivel;
+    QString FTransparencia;
+    QString FEmpresa;
+    QString FTipoVenda;
+    QString FPeriodo;
+    QString FAtualizaDados;
+    QString FPosX;
+    QString FPosY;
+    QString FIniWindows;
+    QString FDataInicial;
+    QString FDataFinal;
+    QString FModo;
+    QString FFiltroData;
+    QString FMeta;
+    QString FDevolucoes;
+    QString FTrocas;
+    QString FPedidos;
+    QString FTiposPedido;
+    QString FHoraIniExp;
+    QString FHoraFimExp;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace plat {
+
+// Base of every error the platform layer raises. The message is meant for the user.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const noexcept { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A text that could not be converted to a number, date or time.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A profile (INI) file that could not be written.
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// An error reported by the database client library, with its own text.
+class EIBError : public Exception {
+public:
+    EIBError(const QString& message, long gdsCode = 0, int sqlCode = 0)
+        : Exception(message), m_gdsCode(gdsCode), m_sqlCode(sqlCode) {}
+    // The client library's primary error code (isc_...), 0 when the error is ours.
+    long gdsCode() const noexcept { return m_gdsCode; }
+    int sqlCode() const noexcept { return m_sqlCode; }
+
+private:
+    long m_gdsCode;
+    int m_sqlCode;
+};
+
+} // namespace plat

@@ -1,0 +1,95 @@
+#pragma once
+
+// Database and transaction objects over the Firebird client library (OO API of Firebird 3).
+// They stand where the original's data-access components stood: a database named by a
+// connection string and a list of parameter lines, and a transaction that can only read.
+
+#include "platform/Errors.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+} // namespace Firebird
+
+namespace plat {
+
+class TIBTransaction;
+
+class TIBDatabase {
+public:
+    TIBDatabase();
+    ~TIBDatabase(); // detaches (rolling back an active transaction first)
+    TIBDatabase(const TIBDatabase&) = delete;
+    TIBDatabase& operator=(const TIBDatabase&) = delete;
+
+    // A file path (embedded engine) or a server form such as "host:/path", "host/port:/path".
+    QString DatabaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString& name) { m_databaseName = name; }
+
+    // Parameter lines "name=value". Known names: user_name, password, lc_ctype, sql_role_name.
+    QStringList& Params() { return m_params; }
+    const QStringList& Params() const { return m_params; }
+    // Sets the lines from one text split at carriage returns and line feeds.
+    void setParamsText(const QString& text);
+
+    bool LoginPrompt() const { return m_loginPrompt; } // never asks: kept for the record
+    void setLoginPrompt(bool value) { m_loginPrompt = value; }
+
+    TIBTransaction* DefaultTransaction() const { return m_defaultTransaction; }
+    void setDefaultTransaction(TIBTransaction* transaction) { m_defaultTransaction = transaction; }
+
+    // Seconds the client waits for a server to answer an attach; 0 leaves the client default.
+    int ConnectionTimeout() const { return m_connectionTimeout; }
+    void setConnectionTimeout(int seconds) { m_connectionTimeout = seconds; }
+
+    bool Connected() const;
+    // true attaches (raises EIBError on failure), false detaches (nothing when not attached).
+    void setConnected(bool value);
+
+    Firebird::IAttachment* attachment() const;
+
+private:
+    friend class TIBTransaction;
+    void transactionDestroyed(TIBTransaction* transaction);
+
+    struct Handle;
+    std::unique_ptr<Handle> m_handle;
+    QString m_databaseName;
+    QStringList m_params;
+    bool m_loginPrompt = true;
+    int m_connectionTimeout = 0;
+    TIBTransaction* m_defaultTransaction = nullptr;
+};
+
+// A read-only transaction (snapshot). Nothing is ever committed.
+class TIBTransaction {
+public:
+    TIBTransaction();
+    ~TIBTransaction(); // rolls back when active
+    TIBTransaction(const TIBTransaction&) = delete;
+    TIBTransaction& operator=(const TIBTransaction&) = delete;
+
+    TIBDatabase* DefaultDatabase() const { return m_database; }
+    void setDefaultDatabase(TIBDatabase* database);
+
+    bool Active() const;
+    // true starts the transaction on the attached database (EIBError when not attached);
+    // false rolls back an active transaction.
+    void setActive(bool value);
+
+    Firebird::ITransaction* transaction() const;
+
+private:
+    friend class TIBDatabase;
+    void databaseDetaching(); // the database is going away: roll back and forget it
+
+    struct Handle;
+    std::unique_ptr<Handle> m_handle;
+    TIBDatabase* m_database = nullptr;
+};
+
+} // namespace plat
