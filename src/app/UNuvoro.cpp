@@ -1,1 +1,103 @@
-// (to be written)
+#include "app/UNuvoro.h"
+
+#include "common/UFuncoesVariaveisGui.h"
+#include "platform/MessageBoxes.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrmNuvoro* frmNuvoro = nullptr;
+TInicializacao* Inic = nullptr;
+
+TfrmNuvoro::TfrmNuvoro(QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window) {
+    frmNuvoro = this;
+    setObjectName(QStringLiteral("frmNuvoro"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    move(0, 0);
+
+    m_cena = new QGraphicsScene(this);
+    m_vista = new QGraphicsView(m_cena, this);
+    m_vista->setFrameShape(QFrame::NoFrame);
+    m_vista->setStyleSheet(QStringLiteral("background: transparent"));
+    m_vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_vista->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_vista);
+
+    FormCreate();
+}
+
+TfrmNuvoro::~TfrmNuvoro() {
+    FormDestroy();
+    if (frmNuvoro == this) {
+        frmNuvoro = nullptr;
+    }
+}
+
+void TfrmNuvoro::FormCreate() {
+    TAvisosInicio& avisos = *this;
+    m_inic = std::make_unique<TInicializacao>(objectName(), QStringLiteral("GadGetVendas"),
+                                              QStringLiteral("GNQ"), avisos);
+    Inic = m_inic.get();
+
+    // The primary screen, from its top left corner; other monitors are not covered.
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        const QRect r = tela->geometry();
+        resize(r.width(), r.height());
+        m_cena->setSceneRect(0, 0, r.width(), r.height());
+    }
+}
+
+void TfrmNuvoro::FormActivate() {
+    if (!Inic || !Inic->IniciandoGadget()) {
+        return;
+    }
+    EscondeBarraTarefa();
+    Inic->setIniciandoGadget(false);
+    // The gadget is created, placed and started here once it exists.
+}
+
+void TfrmNuvoro::FormDestroy() {
+    // The start-up object, the configuration and the connection live until the process ends.
+}
+
+bool TfrmNuvoro::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        FormActivate();
+    }
+    return QWidget::event(e);
+}
+
+void TfrmNuvoro::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!m_mostrado) {
+        // Being shown as the main window counts as the first activation, also where no window
+        // manager hands out focus.
+        m_mostrado = true;
+        QTimer::singleShot(0, this, &TfrmNuvoro::FormActivate);
+    }
+}
+
+void TfrmNuvoro::aviso(const QString& texto) {
+    plat::MessageDlgWarning(texto);
+}
+
+void TfrmNuvoro::mensagem(const QString& texto) {
+    plat::ShowMessage(texto);
+}
+
+void TfrmNuvoro::encerrar() {
+    // Start-up runs before the event loop; the program entry sees the request and ends
+    // without showing the form.
+    m_encerrar = true;
+}

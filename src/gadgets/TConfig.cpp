@@ -1,1 +1,128 @@
-// (to be written)
+#include "gadgets/TConfig.h"
+
+#include "platform/IniFile.h"
+#include "platform/SysUtils.h"
+#include "platform/WinePath.h"
+
+namespace {
+struct ChaveCampo {
+    const char* chave;
+    QString* campo;
+};
+} // namespace
+
+QString caminhoArquivoConfig() {
+    return plat::localPathForWindowsPath(ARQUIVO_CONFIG_WINDOWS);
+}
+
+void TConfig::CarregarIni() {
+    const plat::TIniFile ini(caminhoArquivoConfig());
+    const QString vazio;
+
+    const ChaveCampo comuns[] = {
+        {"LocRem", &FLocRem},       {"Servidor", &FServidor},
+        {"Protocolo", &FProtocolo}, {"CaminhoBanco", &FCaminhoBanco},
+        {"Usuario", &FUsuario},     {"Senha", &FSenha},
+    };
+    for (const auto& c : comuns) {
+        *c.campo = ini.ReadString(SECAO_CONFIG_ARQINI, QLatin1String(c.chave), vazio);
+    }
+
+    if (FSecao.isEmpty()) {
+        return;
+    }
+    const ChaveCampo proprias[] = {
+        {"SempreVisivel", &FSempreVisivel},
+        {"Transparencia", &FTransparencia},
+        {"Empresa", &FEmpresa},
+        {"AtualizaDados", &FAtualizaDados},
+        {"PosX", &FPosX},
+        {"PosY", &FPosY},
+        {"Meta", &FMeta},
+        {"HoraIniExp", &FHoraIniExp},
+        {"HoraFimExp", &FHoraFimExp},
+        {"Devolucoes", &FDevolucoes},
+        {"Trocas", &FTrocas},
+        {"Pedidos", &FPedidos},
+        {"TiposPedido", &FTiposPedido},
+        {"Modo", &FModo},
+        {"FiltroData", &FFiltroData},
+        {"TipoVenda", &FTipoVenda},
+        {"DataInicial", &FDataInicial},
+        {"DataFinal", &FDataFinal},
+        {"Periodo", &FPeriodo},
+    };
+    for (const auto& p : proprias) {
+        *p.campo = ini.ReadString(FSecao, QLatin1String(p.chave), vazio);
+    }
+}
+
+void TConfig::InstanciaVariaveis(const QString& siglaGadget) {
+    FIniWindows = QStringLiteral("1");
+
+    const auto seVazio = [](QString& campo, const QString& padrao) {
+        if (campo.isEmpty()) {
+            campo = padrao;
+        }
+    };
+    seVazio(FTransparencia, QStringLiteral("100"));
+    seVazio(FAtualizaDados, QStringLiteral("1"));
+    seVazio(FSempreVisivel, QStringLiteral("0"));
+
+    if (siglaGadget != QLatin1String("GNQ")) {
+        return;
+    }
+    // A value made only of blanks and control characters counts as missing here.
+    const auto seEmBranco = [](QString& campo, const QString& padrao) {
+        if (plat::Trim(campo).isEmpty()) {
+            campo = padrao;
+        }
+    };
+    const QString hoje = plat::DateToStr(plat::Date());
+    seEmBranco(FMeta, QStringLiteral("0"));
+    seEmBranco(FPedidos, QStringLiteral("0"));
+    seEmBranco(FHoraIniExp, QStringLiteral("00:00"));
+    seEmBranco(FHoraFimExp, QStringLiteral("23:59"));
+    seEmBranco(FFiltroData, QStringLiteral("0"));
+    seEmBranco(FDataInicial, hoje);
+    seEmBranco(FDataFinal, hoje);
+    seEmBranco(FTipoVenda, QStringLiteral("0000"));
+}
+
+void TConfig::SalvarIni() {
+    plat::TIniFile ini(caminhoArquivoConfig());
+    ini.Update([this](plat::ProfileDocument& doc) {
+        const auto grava = [&](const char* chave, const QString& valor) {
+            doc.setValue(FSecao, QLatin1String(chave), valor);
+        };
+        const auto gravaSeInformado = [&](const char* chave, const QString& valor) {
+            if (!valor.isEmpty()) {
+                grava(chave, valor);
+            }
+        };
+        grava("SempreVisivel", FSempreVisivel);
+        grava("Transparencia", FTransparencia);
+        grava("Empresa", FEmpresa);
+        grava("AtualizaDados", FAtualizaDados);
+        grava("PosX", FPosX);
+        grava("PosY", FPosY);
+        grava("IniWindows", FIniWindows);
+
+        gravaSeInformado("Meta", FMeta);
+        gravaSeInformado("HoraIniExp", FHoraIniExp);
+        gravaSeInformado("HoraFimExp", FHoraFimExp);
+        gravaSeInformado("Devolucoes", FDevolucoes);
+        gravaSeInformado("Trocas", FTrocas);
+        gravaSeInformado("Pedidos", FPedidos);
+        gravaSeInformado("TiposPedido", FTiposPedido);
+        gravaSeInformado("TipoVenda", FTipoVenda);
+        gravaSeInformado("FiltroData", FFiltroData);
+        gravaSeInformado("DataInicial", FDataInicial);
+        gravaSeInformado("DataFinal", FDataFinal);
+        gravaSeInformado("Periodo", FPeriodo);
+
+        grava("Modo", FModo);
+        // The application sets no title, so the family's "GadGet" key is written empty.
+        grava("GadGet", QString());
+    });
+}

@@ -1,6 +1,99 @@
-#include <QTest>
-class Placeholder : public QObject {
+// Start-up of the host form: the failure paths with their message boxes, and the window itself.
+
+#include "app/UNuvoro.h"
+#include "platform/SysUtils.h"
+#include "support/ModalBoxes.h"
+#include "support/TestEnv.h"
+
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+QString shown(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+class TstInicializacao : public QObject {
     Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        plat::setFormatSettings(plat::TFormatSettings::forLocale(QStringLiteral("pt_BR")));
+    }
+
+    void failurePaths_data() {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<bool>("folderInsteadOfFile");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("hasConfig");
+        QTest::addColumn<bool>("hasConnection");
+
+        const int warning = QMessageBox::Warning;
+        QTest::newRow("no file") << QByteArray() << false << MSG_GADGETS_NAO_CONFIGURADAS
+                                 << warning << false << false;
+        QTest::newRow("a folder of that name")
+            << QByteArray() << true << MSG_GADGETS_NAO_CONFIGURADAS << warning << false << false;
+        QTest::newRow("no common section")
+            << QByteArray("[GadGetVendas]\r\nModo=G\r\n") << false << MSG_BANCO_NAO_INFORMADO
+            << warning << true << false;
+        QTest::newRow("no password")
+            << QByteArray("[Configuracoes]\r\nCaminhoBanco=/x.fdb\r\nUsuario=SYSDBA\r\n") << false
+            << MSG_BANCO_NAO_INFORMADO << warning << true << false;
+        QTest::newRow("database cannot be opened")
+            << QByteArray("[Configuracoes]\r\nCaminhoBanco=/nonexistent/erp.fdb\r\n"
+                          "Usuario=SYSDBA\r\nSenha=x\r\n")
+            << false << MSG_SEM_CONEXAO << int(QMessageBox::NoIcon) << true << true;
+    }
+
+    void failurePaths() {
+        QFETCH(QByteArray, config);
+        QFETCH(bool, folderInsteadOfFile);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(bool, hasConfig);
+        QFETCH(bool, hasConnection);
+
+        TestEnv env;
+        if (folderInsteadOfFile) {
+            QVERIFY(QDir().mkpath(env.configFile()));
+        } else if (!config.isNull()) {
+            env.writeConfig(config);
+        }
+
+        ModalBoxAnswerer answerer;
+        TfrmNuvoro form;
+        QCOMPARE(answerer.texts(), QStringList{shown(message)});
+        QCOMPARE(int(answerer.boxes().first().icon), icon);
+        QVERIFY(form.encerramentoPedido());
+        QCOMPARE(Inic->getConfiguracao() != nullptr, hasConfig);
+        QCOMPARE(Inic->getConexao() != nullptr, hasConnection);
+        if (hasConnection) {
+            QVERIFY(!Inic->getConexao()->conectado());
+        }
+        QVERIFY(!Inic->IniciandoGadget());
+        // Nothing is written on any failure path.
+        if (!folderInsteadOfFile) {
+            QCOMPARE(env.readConfig(), config.isNull() ? QByteArray() : config);
+        }
+    }
+
+    void hostFormCoversThePrimaryScreen() {
+        TestEnv env;
+        ModalBoxAnswerer answerer;
+        TfrmNuvoro form;
+        QCOMPARE(frmNuvoro, &form);
+        QCOMPARE(form.objectName(), QStringLiteral("frmNuvoro"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(form.pos(), QPoint(0, 0));
+        QCOMPARE(form.size(), QGuiApplication::primaryScreen()->geometry().size());
+        QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(form.testAttribute(Qt::WA_TranslucentBackground));
+    }
 };
-QTEST_GUILESS_MAIN(Placeholder)
+
+QTEST_MAIN(TstInicializacao)
 #include "tst_inicializacao.moc"

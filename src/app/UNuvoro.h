@@ -1,0 +1,46 @@
+#pragma once
+
+#include "gadgets/TInicializacao.h"
+
+#include <QWidget>
+#include <memory>
+
+class QGraphicsScene;
+class QGraphicsView;
+
+// The host form: a borderless, fully transparent window as large as the primary screen, on
+// which the gadget is drawn.
+class TfrmNuvoro : public QWidget, private TAvisosInicio {
+    Q_OBJECT
+public:
+    explicit TfrmNuvoro(QWidget* parent = nullptr);
+    ~TfrmNuvoro() override;
+
+    // True when start-up asked for the program to end (a failure already reported).
+    bool encerramentoPedido() const { return m_encerrar; }
+
+    QGraphicsScene* cena() const { return m_cena; }
+
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void aviso(const QString& texto) override;
+    void mensagem(const QString& texto) override;
+    void encerrar() override;
+
+    std::unique_ptr<TInicializacao> m_inic;
+    QGraphicsScene* m_cena = nullptr;
+    QGraphicsView* m_vista = nullptr;
+    bool m_encerrar = false;
+    bool m_mostrado = false;
+};
+
+// The host form and the start-up object (set when the form is created).
+extern TfrmNuvoro* frmNuvoro;
+extern TInicializacao* Inic;

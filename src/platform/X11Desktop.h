@@ -1,0 +1,16 @@
+#pragma once
+
+class QWindow;
+
+namespace plat::x11 {
+
+// True when the application runs on an X11 display (not offscreen, not Wayland).
+bool available();
+// Takes the window off the taskbar and the pager (_NET_WM_STATE_SKIP_TASKBAR and
+// _NET_WM_STATE_SKIP_PAGER): set on the window before it is mapped, asked of the window
+// manager once it is. Does nothing off X11.
+void setSkipTaskbar(QWindow* window);
+// True when a compositing manager runs on the window's screen (owner of _NET_WM_CM_S<n>).
+bool compositorRunning();
+
+} // namespace plat::x11
