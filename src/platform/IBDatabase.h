@@ -40,9 +40,11 @@ public:
     void setLoginPrompt(bool value) { m_loginPrompt = value; }
 
     TIBTransaction* DefaultTransaction() const { return m_defaultTransaction; }
-    void setDefaultTransaction(TIBTransaction* transaction) { m_defaultTransaction = transaction; }
+    // The database keeps track of the transaction, so that either may be destroyed first.
+    void setDefaultTransaction(TIBTransaction* transaction);
 
     // Seconds the client waits for a server to answer an attach; 0 leaves the client default.
+    // Sent as the connection's own "ConnectionTimeout" setting.
     int ConnectionTimeout() const { return m_connectionTimeout; }
     void setConnectionTimeout(int seconds) { m_connectionTimeout = seconds; }
 
@@ -55,6 +57,7 @@ public:
 private:
     friend class TIBTransaction;
     void transactionDestroyed(TIBTransaction* transaction);
+    void rollbackTransactions(); // every active transaction started on this attachment
 
     struct Handle;
     std::unique_ptr<Handle> m_handle;
@@ -77,6 +80,7 @@ public:
     void setDefaultDatabase(TIBDatabase* database);
 
     bool Active() const;
+    // Changing the database of an active transaction is an error.
     // true starts the transaction on the attached database (EIBError when not attached);
     // false rolls back an active transaction.
     void setActive(bool value);
@@ -85,7 +89,12 @@ public:
 
 private:
     friend class TIBDatabase;
-    void databaseDetaching(); // the database is going away: roll back and forget it
+    // The database detaches or goes away: roll back what was started on it; when it is going
+    // away, forget it too.
+    void rollbackQuietly();
+    void databaseDestroyed(TIBDatabase* database);
+    void link(TIBDatabase* database);
+    void unlinkIfUnused(TIBDatabase* database);
 
     struct Handle;
     std::unique_ptr<Handle> m_handle;

@@ -24,9 +24,12 @@ public:
     void setAsDate(const QDate& value);
     void clear(); // NULL
     const QVariant& value() const { return m_value; }
+    // false until one of the setters ran: opening a query with such a parameter is an error.
+    bool isSet() const { return m_set; }
 
 private:
     QVariant m_value; // QString, QDate or null
+    bool m_set = false;
 };
 
 // One field of the current row.
@@ -66,7 +69,9 @@ public:
 
     // Prepares and runs the statement and reads every row (EIBError on failure; a database that
     // is not attached or a transaction that is not active is an error). The cursor stands on
-    // the first row.
+    // the first row. The statement is freed at once: the query then holds only its rows. An
+    // open query is read again. Without a transaction of its own the query runs in the
+    // database's default transaction.
     void Open();
     void Close();
     bool Active() const { return m_active; }
@@ -77,14 +82,20 @@ public:
     bool IsEmpty() const;
     int RecordCount() const;
 
-    // A field of the current row by name, case-insensitive; EIBError for an unknown name.
+    // A field of the current row by name, case-insensitive; EIBError for an unknown name or a
+    // closed query. Past the last row (Eof) the fields are those of the last row.
     TField FieldByName(const QString& name) const;
     // Moves to the first row whose field equals the value (text comparison, CHAR pad blanks
     // ignored); returns false and stays put when there is none.
     bool Locate(const QString& fieldName, const QString& value);
 
+    // The statement as sent: named parameters replaced by '?', and their names in order. Names
+    // inside string literals, quoted identifiers and comments are not parameters.
+    static QString parseParams(const QString& sql, QStringList& names);
+
 private:
     int fieldIndex(const QString& name) const;
+    const TParam* findParam(const QString& name) const;
 
     TIBDatabase* m_database = nullptr;
     TIBTransaction* m_transaction = nullptr;
@@ -93,6 +104,7 @@ private:
     QStringList m_fieldNames;
     std::vector<std::vector<QVariant>> m_rows;
     std::size_t m_current = 0;
+    bool m_eof = true;
     bool m_active = false;
 };
 
