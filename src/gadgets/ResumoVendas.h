@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class TConfig;
+class TConexao;
+
+// The figures the sales gadget shows, for reports outside the gadget.
+struct TResumoVendas {
+    QString dataInicial; // as stored in the settings
+    QString dataFinal;
+    QString empresa;     // the branch code, empty for all branches
+    QString filial;      // the branch's name, or "Todas as Filiais"
+    double vendas = 0;   // net sales of the period
+    double tendencia = 0;
+    double meta = 0;
+    bool temMeta = false; // a target greater than zero
+    double porcentagem = 0; // of the target reached; 0 without a target
+
+    // Runs the gadget's computation on an open connection. Conversion and database errors
+    // reach the caller.
+    static TResumoVendas calcular(TConfig& config, TConexao& conexao);
+
+    // Aligned text, numbers formatted as the gadget formats them.
+    QString comoTexto() const;
+    // The raw numbers as one JSON object.
+    QByteArray comoJson() const;
+};
