@@ -1,1 +1,153 @@
-// (to be written)
+#include "gadgets/TConexao.h"
+
+#include <ibase.h> // ISC_STATUS, which the error codes below are declared with
+#include <iberror.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+
+using plat::EIBError;
+using plat::TIBDatabase;
+using plat::TIBTransaction;
+
+namespace {
+
+// Pause between two attach attempts.
+constexpr std::chrono::milliseconds kPausaEntreTentativas{250};
+
+// A name the client library would send to a server ("host:path", "host/port:path"), as
+// opposed to a path the embedded engine opens in this process.
+bool nomeRemoto(const QString& nome) {
+    if (nome.startsWith(QLatin1String("\\\\"))) {
+        return true;
+    }
+    const qsizetype colon = nome.indexOf(u':');
+    // "C:\..." is a drive letter, not a host; an absolute path has no host at all.
+    return colon > 1 && !nome.startsWith(u'/');
+}
+
+// Errors that another attempt cannot mend: a refused login, or a database file that is not
+// there or cannot be read on this machine. Errors of our own (no database name, a bad
+// parameter line) are of the same kind.
+bool valeRepetir(const EIBError& e, const QString& nomeBanco) {
+    switch (e.gdsCode()) {
+    case 0:
+    case isc_login:
+    case isc_bad_db_format:
+        return false;
+    case isc_io_error:
+        return nomeRemoto(nomeBanco);
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+TConexao::TConexao()
+    : FIBDataQuorin(std::make_unique<TIBDatabase>()),
+      FIBTransQuorin(std::make_unique<TIBTransaction>()) {}
+
+TConexao::~TConexao() {
+    // The database first (detaching, after rolling back its transaction), then the
+    // transaction.
+    FIBDataQuorin.reset();
+    FIBTransQuorin.reset();
+}
+
+void TConexao::setConfiguracao(const QString& Tipo, const QString& Prot, const QString& Serv,
+                               const QString& CamBanco, const QString& Usu, const QString& Senha) {
+    FLocRem = Tipo;
+    FProtocolo = Prot;
+    FServidor = Serv;
+    FCaminhoBanco = CamBanco;
+    FUsuario = Usu;
+    FSenha = Senha;
+}
+
+void TConexao::setLimites(int tentativas, int segundosPorTentativa,
+                          std::chrono::milliseconds total) {
+    FTentativas = std::max(1, tentativas);
+    FTempoLimiteTentativa = std::max(1, segundosPorTentativa);
+    FTempoLimiteTotal = std::max(std::chrono::milliseconds(0), total);
+}
+
+bool TConexao::nomeBanco(QString& nome) const {
+    if (FLocRem != QLatin1String("R")) {
+        nome = FCaminhoBanco;
+        return true;
+    }
+    if (FProtocolo == QLatin1String("0")) {
+        nome = FServidor + u':' + FCaminhoBanco;
+    } else if (FProtocolo == QLatin1String("1")) {
+        nome = QLatin1String("\\\\") + FServidor + u'\\' + FCaminhoBanco;
+    } else if (FProtocolo == QLatin1String("2")) {
+        nome = FServidor + u'@' + FCaminhoBanco;
+    } else {
+        nome.clear();
+        return false;
+    }
+    return true;
+}
+
+bool TConexao::conectado() const {
+    return FIBDataQuorin && FIBDataQuorin->Connected();
+}
+
+bool TConexao::conectarBanco() {
+    bool result = false;
+
+    // Rolling back and detaching: their errors reach the caller.
+    FIBTransQuorin->setActive(false);
+    FIBDataQuorin->setConnected(false);
+
+    QString nome;
+    if (nomeBanco(nome)) {
+        FIBDataQuorin->setDatabaseName(nome);
+    }
+    FIBDataQuorin->setLoginPrompt(false);
+    FIBDataQuorin->setParamsText(QStringLiteral("user_name=") + FUsuario + QChar(13) +
+                                 QStringLiteral("password=") + FSenha);
+    FIBDataQuorin->setDefaultTransaction(FIBTransQuorin.get());
+    FIBTransQuorin->setDefaultDatabase(FIBDataQuorin.get());
+
+    // Bounded attach: each attempt may wait for a server at most FTempoLimiteTentativa
+    // seconds and never past the total bound; no attempt starts once that has passed.
+    FTentativasFeitas = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    const qint64 limiteTotal = FTempoLimiteTotal.count();
+    for (int tentativa = 1; tentativa <= FTentativas && !FIBDataQuorin->Connected(); ++tentativa) {
+        const qint64 restante = limiteTotal - relogio.elapsed();
+        const qint64 segundosRestantes = restante / 1000;
+        if (segundosRestantes < 1) {
+            break;
+        }
+        FIBDataQuorin->setConnectionTimeout(
+            int(std::min<qint64>(FTempoLimiteTentativa, segundosRestantes)));
+        ++FTentativasFeitas;
+        try {
+            FIBDataQuorin->setConnected(true);
+        } catch (const EIBError& e) {
+            if (!valeRepetir(e, FIBDataQuorin->DatabaseName())) {
+                break;
+            }
+            const qint64 aposPausa = relogio.elapsed() + kPausaEntreTentativas.count();
+            if (tentativa < FTentativas && limiteTotal - aposPausa >= 1000) {
+                QThread::msleep(static_cast<unsigned long>(kPausaEntreTentativas.count()));
+            }
+        }
+    }
+
+    try {
+        if (FIBDataQuorin->Connected()) {
+            FIBTransQuorin->setActive(true);
+            result = true;
+        }
+    } catch (const plat::Exception&) {
+        result = false;
+    }
+    return result;
+}

@@ -39,6 +39,8 @@ public:
 
     // Bounds of the attach (see above); tests make them shorter.
     void setLimites(int tentativas, int segundosPorTentativa, std::chrono::milliseconds total);
+    // Attach attempts that the last conectarBanco made.
+    int tentativasFeitas() const { return FTentativasFeitas; }
 
     const QString& LocRem() const { return FLocRem; }
     const QString& Protocolo() const { return FProtocolo; }
@@ -59,4 +61,5 @@ private:
     int FTentativas = 3;
     int FTempoLimiteTentativa = 5;
     std::chrono::milliseconds FTempoLimiteTotal{15000};
+    int FTentativasFeitas = 0;
 };

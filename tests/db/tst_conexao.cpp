@@ -1,6 +1,313 @@
+// TConexao: the database name from the settings, the two parameter lines, opening and
+// reopening, and the bounded attach against missing files, refused logins, closed ports and
+// servers that never answer. Remote cases use the loopback server (VORTENA_FB_HOST) and only
+// databases that server created.
+
+#include "gadgets/TConexao.h"
+#include "platform/FormatSettings.h"
+#include "platform/IBQuery.h"
+#include "support/ErpFixture.h"
+
+#include <QElapsedTimer>
 #include <QTest>
-class Placeholder : public QObject {
-    Q_OBJECT
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using vtest::ErpFixture;
+
+namespace {
+
+double countPedidos(TConexao& c) {
+    plat::TIBQuery q;
+    q.setDatabase(c.getBancoDados());
+    q.setTransaction(c.getTransaction());
+    q.SQL() << QStringLiteral("SELECT COUNT(*) AS N FROM PEDIDOC");
+    q.Open();
+    return q.FieldByName(QStringLiteral("N")).AsFloat();
+}
+
+// A TCP port on 127.0.0.1 that listens: the kernel completes every connection and nobody ever
+// answers. (Plain sockets: the test needs no event loop and no network module.)
+class SilentPort {
+public:
+    SilentPort() {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), len) == 0 &&
+            ::listen(m_fd, 8) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
+            m_port = ntohs(a.sin_port);
+        }
+    }
+    ~SilentPort() { close(); }
+    quint16 port() const { return m_port; }
+    void close() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
 };
-QTEST_GUILESS_MAIN(Placeholder)
+
+// Collects what the process logs, to show that a password never reaches it.
+QStringList g_logged;
+void collect(QtMsgType, const QMessageLogContext&, const QString& text) {
+    g_logged << text;
+}
+
+} // namespace
+
+class TstConexao : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        plat::setFormatSettings(plat::TFormatSettings::forLocale(QStringLiteral("pt_BR")));
+    }
+
+    void databaseName_data() {
+        QTest::addColumn<QString>("locRem");
+        QTest::addColumn<QString>("protocolo");
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<QString>("expected");
+        const QString path = QStringLiteral("C:\\ERP\\DADOS.FDB");
+        QTest::newRow("local") << "L"
+                               << "0" << true << path;
+        QTest::newRow("empty is local") << ""
+                                        << "1" << true << path;
+        QTest::newRow("lower-case r is local") << "r"
+                                               << "0" << true << path;
+        QTest::newRow("R with blank is local") << "R "
+                                               << "0" << true << path;
+        QTest::newRow("TCP/IP") << "R"
+                                << "0" << true << "srv01:C:\\ERP\\DADOS.FDB";
+        QTest::newRow("named pipes") << "R"
+                                     << "1" << true << "\\\\srv01\\C:\\ERP\\DADOS.FDB";
+        QTest::newRow("SPX") << "R"
+                             << "2" << true << "srv01@C:\\ERP\\DADOS.FDB";
+        QTest::newRow("unknown protocol") << "R"
+                                          << "3" << false << "";
+        QTest::newRow("empty protocol") << "R"
+                                        << "" << false << "";
+        QTest::newRow("protocol with blank") << "R"
+                                             << "0 " << false << "";
+    }
+
+    void databaseName() {
+        QFETCH(QString, locRem);
+        QFETCH(QString, protocolo);
+        QFETCH(bool, set);
+        QFETCH(QString, expected);
+        TConexao c;
+        c.setConfiguracao(locRem, protocolo, QStringLiteral("srv01"),
+                          QStringLiteral("C:\\ERP\\DADOS.FDB"), QStringLiteral("SYSDBA"),
+                          QStringLiteral("x"));
+        QString nome = QStringLiteral("before");
+        QCOMPARE(c.nomeBanco(nome), set);
+        if (set) {
+            QCOMPARE(nome, expected);
+        }
+    }
+
+    void settingsReachTheDatabaseObject() {
+        vtest::TempDbDir dir;
+        const QString missing = dir.freshPath(QStringLiteral("missing"));
+        TConexao c;
+        c.setLimites(3, 1, 3000ms);
+        QVERIFY(!c.conectado());
+
+        // A remote setting with an unknown protocol on a new connection: no name, no attach.
+        c.setConfiguracao(QStringLiteral("R"), QStringLiteral("7"), QStringLiteral("127.0.0.1"),
+                          missing, QStringLiteral("SYSDBA"), QStringLiteral("segredo"));
+        QVERIFY(!c.conectarBanco());
+        QCOMPARE(c.getBancoDados()->DatabaseName(), QString());
+        QCOMPARE(c.tentativasFeitas(), 1);
+
+        // From here no attach is attempted (no time for one): the settings alone are checked.
+        c.setLimites(1, 1, 0ms);
+
+        // An empty password still gives the second line.
+        c.getBancoDados()->Params() << QStringLiteral("lc_ctype=UTF8");
+        c.setConfiguracao(QStringLiteral("L"), QString(), QString(), missing,
+                          QStringLiteral("SYSDBA"), QString());
+        QVERIFY(!c.conectarBanco());
+        QCOMPARE(c.getBancoDados()->DatabaseName(), missing);
+        QCOMPARE(c.getBancoDados()->Params(),
+                 (QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=")}));
+        QVERIFY(!c.getBancoDados()->LoginPrompt());
+        QCOMPARE(c.getBancoDados()->DefaultTransaction(), c.getTransaction());
+        QCOMPARE(c.getTransaction()->DefaultDatabase(), c.getBancoDados());
+
+        // An unknown protocol later keeps the name set before.
+        c.setConfiguracao(QStringLiteral("R"), QStringLiteral("9"), QStringLiteral("127.0.0.1"),
+                          QStringLiteral("/elsewhere.fdb"), QStringLiteral("SYSDBA"),
+                          QStringLiteral("segredo"));
+        QVERIFY(!c.conectarBanco());
+        QCOMPARE(c.getBancoDados()->DatabaseName(), missing);
+        QCOMPARE(c.getBancoDados()->Params().value(1), QStringLiteral("password=segredo"));
+        QCOMPARE(c.tentativasFeitas(), 0);
+    }
+
+    void embeddedOpenAndReopen() {
+        vtest::TempDbDir dir;
+        ErpFixture erp(dir.freshPath());
+        erp.addPedido({});
+        TConexao c;
+        c.setConfiguracao(QStringLiteral("L"), QStringLiteral("0"), QStringLiteral("ignored"),
+                          erp.databaseName(), QStringLiteral("SYSDBA"), vtest::localPassword());
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(c.conectarBanco());
+        qInfo("embedded attach and start: %lld ms", t.elapsed());
+        QVERIFY(c.conectado());
+        QVERIFY(c.getTransaction()->Active());
+        QCOMPARE(countPedidos(c), 1.0);
+
+        // A reopening reads in a new transaction, so it sees what was committed meanwhile.
+        erp.addPedido({});
+        QCOMPARE(countPedidos(c), 1.0);
+        QVERIFY(c.conectarBanco());
+        QVERIFY(c.conectado());
+        QVERIFY(c.getTransaction()->Active());
+        QCOMPARE(countPedidos(c), 2.0);
+
+        // A wrong path afterwards: false, not retried, detached and inactive.
+        c.setConfiguracao(QStringLiteral("L"), QString(), QString(),
+                          dir.freshPath(QStringLiteral("missing")), QStringLiteral("SYSDBA"),
+                          vtest::localPassword());
+        t.restart();
+        QVERIFY(!c.conectarBanco());
+        const qint64 ms = t.elapsed();
+        qInfo("missing file: %lld ms", ms);
+        QCOMPARE(c.tentativasFeitas(), 1);
+        QVERIFY(!c.conectado());
+        QVERIFY(!c.getTransaction()->Active());
+        QVERIFY_THROWS_EXCEPTION(plat::EIBError, countPedidos(c));
+    }
+
+    void unreachableServer_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<int>("tentativas");
+        QTest::addColumn<int>("totalMs");
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<qint64>("atLeastMs");
+        QTest::newRow("never answers") << true << 2 << 3000 << 2 << qint64(1000);
+        // The total bound ends the attempts before their number does.
+        QTest::newRow("never answers, total bound") << true << 5 << 2500 << 2 << qint64(2000);
+        QTest::newRow("closed port") << false << 2 << 3000 << 2 << qint64(0);
+    }
+
+    void unreachableServer() {
+        QFETCH(bool, silent);
+        QFETCH(int, tentativas);
+        QFETCH(int, totalMs);
+        QFETCH(int, attempts);
+        QFETCH(qint64, atLeastMs);
+        SilentPort server;
+        const quint16 port = server.port();
+        QVERIFY(port != 0);
+        if (!silent) {
+            server.close();
+        }
+        TConexao c;
+        c.setLimites(tentativas, 1, std::chrono::milliseconds(totalMs));
+        c.setConfiguracao(QStringLiteral("R"), QStringLiteral("0"),
+                          QStringLiteral("127.0.0.1/%1").arg(port), QStringLiteral("/srv/erp.fdb"),
+                          QStringLiteral("SYSDBA"), vtest::localPassword());
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!c.conectarBanco());
+        const qint64 ms = t.elapsed();
+        qInfo("%s: %lld ms", silent ? "silent server" : "closed port", ms);
+        QVERIFY2(ms >= atLeastMs && ms < 8000, qPrintable(QString::number(ms)));
+        QCOMPARE(c.tentativasFeitas(), attempts); // neither is a reason to give up early
+        QVERIFY(!c.conectado());
+        QVERIFY(!c.getTransaction()->Active());
+    }
+
+    void remoteLogin_data() {
+        QTest::addColumn<QString>("locRem");
+        QTest::addColumn<QString>("form"); // %1 host, %2 port, %3 path
+        QTest::addColumn<bool>("rightPassword");
+        QTest::newRow("R + TCP/IP") << "R"
+                                    << "%1:%3" << true;
+        QTest::newRow("R + TCP/IP, host/port") << "R"
+                                               << "%1/%2:%3" << true;
+        QTest::newRow("server form as a local path") << "L"
+                                                     << "%1/%2:%3" << true;
+        QTest::newRow("wrong password") << "R"
+                                        << "%1/%2:%3" << false;
+    }
+
+    void remoteLogin() {
+        QFETCH(QString, locRem);
+        QFETCH(QString, form);
+        QFETCH(bool, rightPassword);
+        const auto server = vtest::loopbackServer();
+        if (!server) {
+            QSKIP("VORTENA_FB_HOST is not set: no loopback server");
+        }
+        vtest::TempDbDir dir(true);
+        const QString path = dir.freshPath();
+        ErpFixture erp(server->databaseName(path), QStringLiteral("SYSDBA"), server->password);
+        erp.addPedido({});
+
+        const QString full = QString(form)
+                                 .replace(QLatin1String("%1"), server->host)
+                                 .replace(QLatin1String("%2"), QString::number(server->port))
+                                 .replace(QLatin1String("%3"), path);
+        const qsizetype colon = full.indexOf(u':');
+        const QString senha = rightPassword ? server->password : server->password + "-errada";
+        TConexao c;
+        if (locRem == QLatin1String("R")) {
+            c.setConfiguracao(locRem, QStringLiteral("0"), full.left(colon), full.mid(colon + 1),
+                              QStringLiteral("SYSDBA"), senha);
+        } else {
+            c.setConfiguracao(locRem, QString(), QString(), full, QStringLiteral("SYSDBA"), senha);
+        }
+        QString nome;
+        QVERIFY(c.nomeBanco(nome));
+        QCOMPARE(nome, full);
+
+        g_logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        QElapsedTimer t;
+        t.start();
+        const bool ok = c.conectarBanco();
+        const qint64 ms = t.elapsed();
+        qInstallMessageHandler(previous);
+        qInfo("remote attach (%s): %lld ms", rightPassword ? "right password" : "wrong password",
+              ms);
+        for (const QString& line : std::as_const(g_logged)) {
+            QVERIFY(!line.contains(senha));
+        }
+
+        QCOMPARE(ok, rightPassword);
+        QCOMPARE(c.conectado(), rightPassword);
+        if (rightPassword) {
+            QCOMPARE(countPedidos(c), 1.0);
+            QVERIFY(c.conectarBanco());
+            QCOMPARE(countPedidos(c), 1.0);
+        } else {
+            // A refused login is not tried again (the server would delay each retry).
+            QCOMPARE(c.tentativasFeitas(), 1);
+            QVERIFY(!c.getTransaction()->Active());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstConexao)
 #include "tst_conexao.moc"

@@ -31,7 +31,7 @@ private:
         m_db = std::make_unique<TIBDatabase>();
         m_tr = std::make_unique<TIBTransaction>();
         m_db->setDatabaseName(m_erp->databaseName());
-        m_db->setParamsText(QStringLiteral("user_name=SYSDBA\rpassword=masterkey"));
+        m_db->setParamsText(QStringLiteral("user_name=SYSDBA\rpassword=") + vtest::localPassword());
         m_db->setDefaultTransaction(m_tr.get());
         m_tr->setDefaultDatabase(m_db.get());
         m_db->setConnected(true);
@@ -388,13 +388,15 @@ private Q_SLOTS:
         TIBDatabase missing;
         const QString path = m_dir->freshPath(QStringLiteral("missing"));
         missing.setDatabaseName(path);
-        missing.setParamsText(QStringLiteral("user_name=SYSDBA\rpassword=segredo-42"));
+        const QString password = vtest::localPassword();
+        missing.setParamsText(QStringLiteral("user_name=SYSDBA\rpassword=") + password);
         try {
             missing.setConnected(true);
             QFAIL("attached a file that is not there");
         } catch (const EIBError& e) {
             QVERIFY2(e.message().contains(path), qPrintable(e.message()));
-            QVERIFY(!e.message().contains(QLatin1String("segredo-42")));
+            QVERIFY2(e.message().contains(QLatin1String("I/O error")), qPrintable(e.message()));
+            QVERIFY(!e.message().contains(password));
         }
         QVERIFY(!missing.Connected());
 

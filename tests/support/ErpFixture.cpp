@@ -30,6 +30,11 @@ std::optional<FbServer> loopbackServer() {
     return s;
 }
 
+QString localPassword() {
+    const auto server = loopbackServer();
+    return server && !server->password.isEmpty() ? server->password : QStringLiteral("masterkey");
+}
+
 TempDbDir::TempDbDir(bool forServer) {
     if (forServer && m_dir.isValid()) {
         QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |

@@ -25,6 +25,11 @@ struct FbServer {
 };
 std::optional<FbServer> loopbackServer();
 
+// The password embedded tests pass. The engine ignores it, but when it cannot open a plain path
+// the client offers the login to a server on this machine too, and a server slows down after a
+// run of refused logins: so this is the loopback server's password when there is one.
+QString localPassword();
+
 // A folder for fixture databases, removed with everything in it at the end. For a server's
 // databases the folder is open to every user, so that the server's own account can create
 // files in it.
@@ -62,7 +67,7 @@ public:
     // form ("host/port:/path") is created by that server. Raises plat::EIBError on failure.
     // The fixture stays attached until it is destroyed or detach() runs.
     explicit ErpFixture(const QString& databaseName, const QString& user = QStringLiteral("SYSDBA"),
-                        const QString& password = QStringLiteral("masterkey"));
+                        const QString& password = localPassword());
     ~ErpFixture(); // detaches; a database made through a server is dropped
     ErpFixture(const ErpFixture&) = delete;
     ErpFixture& operator=(const ErpFixture&) = delete;
