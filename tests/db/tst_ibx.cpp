@@ -27,11 +27,14 @@ private:
     std::unique_ptr<TIBDatabase> m_db;
     std::unique_ptr<TIBTransaction> m_tr;
 
-    void attach() {
+    void attach(const QString& extraParam = QString()) {
         m_db = std::make_unique<TIBDatabase>();
         m_tr = std::make_unique<TIBTransaction>();
         m_db->setDatabaseName(m_erp->databaseName());
         m_db->setParamsText(QStringLiteral("user_name=SYSDBA\rpassword=") + vtest::localPassword());
+        if (!extraParam.isEmpty()) {
+            m_db->Params() << extraParam;
+        }
         m_db->setDefaultTransaction(m_tr.get());
         m_tr->setDefaultDatabase(m_db.get());
         m_db->setConnected(true);
@@ -219,6 +222,22 @@ private Q_SLOTS:
         // A text parameter travels in the character set the engine describes for its place.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) AS N FROM TEXTOS WHERE %1 = :V").arg(column),
                        QStringLiteral("V"), text),
+                 1);
+    }
+
+    void connectionWithUtf8CharacterSet() {
+        // With lc_ctype the engine converts to UTF-8: CHAR(1) arrives as four bytes, padded.
+        m_erp->addFilial(QStringLiteral("001"), QStringLiteral("Ação"));
+        m_tr.reset();
+        m_db.reset();
+        attach(QStringLiteral("lc_ctype=UTF8"));
+        auto q = query(QStringLiteral("SELECT CODEMPRESA, NOMEEMPRESA, FILIALATIVA FROM FILIAIS"));
+        q->Open();
+        QCOMPARE(q->FieldByName(QStringLiteral("FILIALATIVA")).AsString(), QStringLiteral("S"));
+        QCOMPARE(q->FieldByName(QStringLiteral("CODEMPRESA")).AsString(), QStringLiteral("001"));
+        QCOMPARE(q->FieldByName(QStringLiteral("NOMEEMPRESA")).AsString(), QStringLiteral("Ação"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) AS N FROM FILIAIS WHERE NOMEEMPRESA = :V"),
+                       QStringLiteral("V"), QStringLiteral("Ação")),
                  1);
     }
 
