@@ -134,8 +134,10 @@ QStringList TVendasNuvoro::MontaSql(const TConfig& c) {
         break;
     }
     if (c.FTipoVenda != QLatin1String("0000")) {
-        // The code is bound as a parameter, never pasted into the statement.
-        sql << QStringLiteral("AND PEDIDOC.CODTVENDA = :PCODTVENDA");
+        // The code is bound as a parameter, never pasted into the statement. The cast keeps a
+        // code longer than the column from being an error: like any other code the orders do
+        // not have, it selects nothing. 2047 characters is the longest value a setting holds.
+        sql << QStringLiteral("AND PEDIDOC.CODTVENDA = CAST(:PCODTVENDA AS VARCHAR(2047))");
     }
     const QString tipos = CondicaoTiposPedido(c.FTiposPedido);
     if (!tipos.isEmpty()) {

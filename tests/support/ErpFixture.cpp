@@ -56,33 +56,27 @@ struct ErpFixture::Handle {
 
 namespace {
 
-const char* const kSchema[] = {
-    "CREATE TABLE PEDIDOC ("
-    " CODEMPRESA CHAR(3) NOT NULL,"
-    " DATAPEDIDO DATE NOT NULL,"
-    " DATAFATURA DATE,"
-    " TOTALPEDIDO NUMERIC(15,2) DEFAULT 0 NOT NULL,"
-    " DESCONTOTROCA NUMERIC(15,2),"
-    " FRETE NUMERIC(15,2) DEFAULT 0,"
-    " TIPOFRETE CHAR(1),"
-    " CODOPER VARCHAR(10),"
-    " FATURADO CHAR(1),"
-    " CODTVENDA CHAR(3),"
-    " TIPOPEDIDO VARCHAR(2))",
-    "CREATE TABLE CDOPERC ("
-    " CODOPER VARCHAR(10) NOT NULL PRIMARY KEY,"
-    " MAPAVENDA CHAR(1),"
-    " DEVVENDA CHAR(1))",
-    "CREATE TABLE FILIAIS ("
-    " CODEMPRESA CHAR(3) NOT NULL PRIMARY KEY,"
-    " NOMEEMPRESA VARCHAR(60),"
-    " FILIALATIVA CHAR(1))",
-    "CREATE TABLE TIPOVENDA ("
-    " CODTVENDA CHAR(3) NOT NULL PRIMARY KEY,"
-    " DESCRICAO VARCHAR(40))",
-    "CREATE INDEX IX_PEDIDOC_DATAPEDIDO ON PEDIDOC (DATAPEDIDO)",
-    "CREATE INDEX IX_PEDIDOC_DATAFATURA ON PEDIDOC (DATAFATURA)",
-};
+// The project's ERP schema (scripts/sql/erp-schema.sql), one statement at a time.
+QStringList schemaStatements() {
+    QFile file(QStringLiteral(VORTENA_ERP_SCHEMA_SQL));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw plat::EIBError(QStringLiteral("cannot read ") + file.fileName());
+    }
+    QString text;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.trimmed().startsWith(QLatin1String("--"))) {
+            text += line + u'\n';
+        }
+    }
+    QStringList statements;
+    for (const QString& part : text.split(u';')) {
+        const QString sql = part.trimmed();
+        if (!sql.isEmpty() && sql.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) != 0) {
+            statements << sql;
+        }
+    }
+    return statements;
+}
 
 bool isServerName(const QString& name) {
     const qsizetype colon = name.indexOf(u':');
@@ -119,8 +113,8 @@ ErpFixture::ErpFixture(const QString& databaseName, const QString& user, const Q
         status.check();
     }
     m_handle->attachment.reset(a);
-    for (const char* ddl : kSchema) {
-        execute(QString::fromLatin1(ddl));
+    for (const QString& ddl : schemaStatements()) {
+        execute(ddl);
     }
 }
 

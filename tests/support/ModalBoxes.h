@@ -2,6 +2,7 @@
 
 // Answers the modal message boxes that the code under test opens, and records them.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QObject>

@@ -43,6 +43,8 @@ TConfig configBase() {
     return c;
 }
 
+const QString kTipoVenda =
+    QStringLiteral("AND PEDIDOC.CODTVENDA = CAST(:PCODTVENDA AS VARCHAR(2047))");
 const QString kGroup = QStringLiteral(" GROUP BY DATA,DEVVENDA, TIPOFRETE  ");
 const QString kOrder = QStringLiteral(" ORDER BY DATA                      ");
 
@@ -78,7 +80,7 @@ private Q_SLOTS:
                                           "'S') And (PedidoC.TipoPedido <> '55')))"),
                            QStringLiteral(
                                "AND ((PEDIDOC.FATURADO <> 'S') OR (PEDIDOC.FATURADO IS NULL))"),
-                           QStringLiteral("AND PEDIDOC.CODTVENDA = :PCODTVENDA"),
+                           kTipoVenda,
                            QStringLiteral("AND ( (PEDIDOC.TIPOPEDIDO = '51') OR "
                                           "(PEDIDOC.TIPOPEDIDO = '65') )"),
                            kGroup, kOrder};
@@ -87,7 +89,7 @@ private Q_SLOTS:
                            QStringLiteral("TipoVenda=")}
             << QStringList{primeiraLinha(QStringLiteral("DATAPEDIDO"), false),
                            QStringLiteral("AND CDOPERC.MAPAVENDA = 'S'"),
-                           QStringLiteral("AND PEDIDOC.CODTVENDA = :PCODTVENDA"),
+                           kTipoVenda,
                            QStringLiteral("AND (PEDIDOC.TIPOPEDIDO = '55')"), kGroup, kOrder};
         QTest::newRow("unknown date filter leaves the column empty")
             << QStringList{QStringLiteral("FiltroData=2"), QStringLiteral("TiposPedido=|99|")}
