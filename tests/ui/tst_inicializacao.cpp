@@ -2,6 +2,7 @@
 
 #include "app/UNuvoro.h"
 #include "platform/SysUtils.h"
+#include "support/ErpFixture.h"
 #include "support/ModalBoxes.h"
 #include "support/TestEnv.h"
 
@@ -79,6 +80,36 @@ private Q_SLOTS:
         if (!folderInsteadOfFile) {
             QCOMPARE(env.readConfig(), config.isNull() ? QByteArray() : config);
         }
+    }
+
+    // A good configuration: connected, defaults saved, the gadget's start armed; the first
+    // activation runs once however often the window is activated.
+    void successfulStart() {
+        TestEnv env;
+        plat::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        vtest::TempDbDir dir;
+        vtest::ErpFixture db(dir.freshPath());
+        db.detach();
+        const QByteArray common = "[Configuracoes]\r\nLocRem=L\r\nServidor=\r\nCaminhoBanco=" +
+                                  QFile::encodeName(db.databaseName()) +
+                                  "\r\nUsuario=SYSDBA\r\nSenha=x\r\n";
+        env.writeConfig(common);
+
+        ModalBoxAnswerer answerer;
+        TfrmNuvoro form;
+        QVERIFY(answerer.boxes().isEmpty());
+        QVERIFY(!form.encerramentoPedido());
+        QVERIFY(Inic->IniciandoGadget());
+        QVERIFY(Inic->getConexao()->conectado());
+        QVERIFY(env.readConfig().startsWith(common + "[GadGetVendas]\r\nSempreVisivel=0\r\n"));
+        QVERIFY(env.readConfig().contains("DataInicial=10/03/2026\r\n"));
+
+        form.show();
+        QTRY_VERIFY(!Inic->IniciandoGadget());
+        Inic->setIniciandoGadget(false);
+        form.FormActivate();
+        QVERIFY(!Inic->IniciandoGadget());
+        plat::setFixedNow(QDateTime());
     }
 
     void hostFormCoversThePrimaryScreen() {
