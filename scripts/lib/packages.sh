@@ -1,7 +1,7 @@
 # Debian packages the build, the tests, the demo and the benchmarks need.
 VORTENA_PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-svg-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     libx11-dev libxext-dev
     xvfb xauth openbox xcompmgr trayer xdotool imagemagick x11-utils
