@@ -6,33 +6,18 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 TfrmNuvoro* frmNuvoro = nullptr;
 TInicializacao* Inic = nullptr;
 
-TfrmNuvoro::TfrmNuvoro(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window) {
+TfrmNuvoro::TfrmNuvoro(QWidget* parent) : TForm(parent) {
     frmNuvoro = this;
     setObjectName(QStringLiteral("frmNuvoro"));
     setWindowTitle(QStringLiteral("Form1"));
-    setAttribute(Qt::WA_TranslucentBackground);
     move(0, 0);
-
-    m_cena = new QGraphicsScene(this);
-    m_vista = new QGraphicsView(m_cena, this);
-    m_vista->setFrameShape(QFrame::NoFrame);
-    m_vista->setStyleSheet(QStringLiteral("background: transparent"));
-    m_vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_vista->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_vista);
 
     FormCreate();
 }
@@ -54,7 +39,7 @@ void TfrmNuvoro::FormCreate() {
     if (const QScreen* tela = QGuiApplication::primaryScreen()) {
         const QRect r = tela->geometry();
         resize(r.width(), r.height());
-        m_cena->setSceneRect(0, 0, r.width(), r.height());
+        cena()->setSceneRect(0, 0, r.width(), r.height());
     }
 }
 
@@ -75,11 +60,11 @@ bool TfrmNuvoro::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         FormActivate();
     }
-    return QWidget::event(e);
+    return TForm::event(e);
 }
 
 void TfrmNuvoro::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
+    TForm::showEvent(e);
     if (!m_mostrado) {
         // Being shown as the main window counts as the first activation, also where no window
         // manager hands out focus.

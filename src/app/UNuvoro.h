@@ -1,16 +1,13 @@
 #pragma once
 
 #include "gadgets/TInicializacao.h"
+#include "scene/TForm.h"
 
-#include <QWidget>
 #include <memory>
 
-class QGraphicsScene;
-class QGraphicsView;
-
 // The host form: a borderless, fully transparent window as large as the primary screen, on
-// which the gadget is drawn.
-class TfrmNuvoro : public QWidget, private TAvisosInicio {
+// which the gadget is drawn. Only the gadget's own pixels take the pointer.
+class TfrmNuvoro : public TForm, private TAvisosInicio {
     Q_OBJECT
 public:
     explicit TfrmNuvoro(QWidget* parent = nullptr);
@@ -18,8 +15,6 @@ public:
 
     // True when start-up asked for the program to end (a failure already reported).
     bool encerramentoPedido() const { return m_encerrar; }
-
-    QGraphicsScene* cena() const { return m_cena; }
 
     void FormCreate();
     void FormActivate();
@@ -35,8 +30,6 @@ private:
     void encerrar() override;
 
     std::unique_ptr<TInicializacao> m_inic;
-    QGraphicsScene* m_cena = nullptr;
-    QGraphicsView* m_vista = nullptr;
     bool m_encerrar = false;
     bool m_mostrado = false;
 };

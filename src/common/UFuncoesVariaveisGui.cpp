@@ -1,15 +1,42 @@
 #include "common/UFuncoesVariaveisGui.h"
 
 #include "app/UNuvoro.h"
-#include "platform/X11Desktop.h"
+#include "gadgets/UImagensIcones.h"
+#include "platform/Autostart.h"
+#include "platform/Errors.h"
+#include "platform/Tray.h"
 
-#include <QWindow>
+#include <QCoreApplication>
 
 void EscondeBarraTarefa() {
-    if (!frmNuvoro) {
-        return;
+    EscondeBarraTarefa(frmNuvoro);
+}
+
+void EscondeBarraTarefa(TForm* form) {
+    if (form) {
+        form->EscondeBarraTarefa();
     }
-    // The native window must exist before its state can be set.
-    frmNuvoro->winId();
-    plat::x11::setSkipTaskbar(frmNuvoro->windowHandle());
+}
+
+bool IniciarComWindows(const QString& Gadget, bool Adicionar) {
+    if (!Adicionar) {
+        plat::autostart::remove(Gadget);
+        return true;
+    }
+    try {
+        plat::autostart::add(Gadget, QCoreApplication::applicationFilePath());
+        return true;
+    } catch (const plat::Exception&) {
+        // Starting with the session is a convenience; the gadget runs without it.
+        return false;
+    }
+}
+
+void CriaIcone(TForm*, const QString& Nome) {
+    // The tip holds at most 127 characters.
+    plat::tray::show(IconePrograma(), Nome.left(127));
+}
+
+void DestroiIcone() {
+    plat::tray::remove();
 }

@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <iterator>
 #include <string>
@@ -22,6 +23,21 @@ Display* display() {
 
 Atom atom(Display* dpy, const char* name) {
     return XInternAtom(dpy, name, False);
+}
+
+// Asks the window manager to add or remove up to two _NET_WM_STATE atoms of a mapped window.
+void sendState(Display* dpy, Window id, bool add, Atom a, Atom b) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = id;
+    ev.xclient.message_type = atom(dpy, "_NET_WM_STATE");
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = add ? 1 : 0; // _NET_WM_STATE_ADD / _REMOVE
+    ev.xclient.data.l[1] = static_cast<long>(a);
+    ev.xclient.data.l[2] = static_cast<long>(b);
+    ev.xclient.data.l[3] = 1; // from an application
+    XSendEvent(dpy, DefaultRootWindow(dpy), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
 }
 
 } // namespace
@@ -65,17 +81,7 @@ void setSkipTaskbar(QWindow* window) {
 
     if (window->isVisible()) {
         // A mapped window asks the window manager with a client message instead.
-        XEvent ev{};
-        ev.xclient.type = ClientMessage;
-        ev.xclient.window = id;
-        ev.xclient.message_type = state;
-        ev.xclient.format = 32;
-        ev.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
-        ev.xclient.data.l[1] = static_cast<long>(wanted[0]);
-        ev.xclient.data.l[2] = static_cast<long>(wanted[1]);
-        ev.xclient.data.l[3] = 1; // from an application
-        XSendEvent(dpy, DefaultRootWindow(dpy), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+        sendState(dpy, id, true, wanted[0], wanted[1]);
     }
     XFlush(dpy);
 }
@@ -87,6 +93,37 @@ bool compositorRunning() {
     }
     const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(dpy));
     return XGetSelectionOwner(dpy, atom(dpy, name.c_str())) != None;
+}
+
+void setInputShape(QWindow* window, const QList<QRect>& rects) {
+    Display* dpy = display();
+    if (!dpy || !window) {
+        return;
+    }
+    std::vector<XRectangle> xr;
+    xr.reserve(static_cast<size_t>(rects.size()));
+    for (const QRect& r : rects) {
+        if (r.isEmpty()) {
+            continue;
+        }
+        xr.push_back({static_cast<short>(r.x()), static_cast<short>(r.y()),
+                      static_cast<unsigned short>(r.width()),
+                      static_cast<unsigned short>(r.height())});
+    }
+    XShapeCombineRectangles(dpy, static_cast<Window>(window->winId()), ShapeInput, 0, 0,
+                            xr.data(), static_cast<int>(xr.size()), ShapeSet, Unsorted);
+    XFlush(dpy);
+}
+
+void setAbove(QWindow* window, bool above) {
+    Display* dpy = display();
+    if (!dpy || !window || !window->isVisible()) {
+        // An unmapped window gets the state from its flags when it is mapped.
+        return;
+    }
+    sendState(dpy, static_cast<Window>(window->winId()), above, atom(dpy, "_NET_WM_STATE_ABOVE"),
+              0);
+    XFlush(dpy);
 }
 
 } // namespace plat::x11

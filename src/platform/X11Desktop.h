@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+
 class QWindow;
 
 namespace plat::x11 {
@@ -12,5 +15,12 @@ bool available();
 void setSkipTaskbar(QWindow* window);
 // True when a compositing manager runs on the window's screen (owner of _NET_WM_CM_S<n>).
 bool compositorRunning();
+// Sets the region of the window that receives pointer input to these rectangles (device
+// pixels, window coordinates); everywhere else input reaches the windows below. The drawing
+// is not touched. Does nothing off X11.
+void setInputShape(QWindow* window, const QList<QRect>& rects);
+// Keeps the window above other windows or stops doing so (_NET_WM_STATE_ABOVE), on the live
+// window, without recreating it. Does nothing off X11.
+void setAbove(QWindow* window, bool above);
 
 } // namespace plat::x11

@@ -1,0 +1,313 @@
+#include "gadgets/TGadget.h"
+
+#include "common/UFuncoesVariaveisGui.h"
+#include "gadgets/TConfig.h"
+#include "gadgets/UImagensIcones.h"
+#include "platform/Cursor.h"
+#include "platform/SysUtils.h"
+#include "scene/TForm.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+// The drag follows the pointer once per frame.
+constexpr int INTERVALO_ARRASTE_MS = 16;
+constexpr int ESPERA_FADE_MS = 1000;
+constexpr int PASSO_FADE_MS = 25;
+constexpr int PASSOS_FADE = 6;
+constexpr double DEGRAU_FADE = 0.2;
+constexpr double TAMANHO_BOTAO = 23;
+
+QRect areaTela() {
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    return tela ? tela->geometry() : QRect();
+}
+
+} // namespace
+
+TGadget::TGadget(TForm* AOwner) : frmPrincipal(AOwner) {
+    rtgGadget = new TRectangle(AOwner ? AOwner->cena() : nullptr);
+    FContainer = rtgGadget;
+    rtgGadget->setSize(600, 200);
+    rtgGadget->setFillColor(claNull);
+    rtgGadget->setStrokeColor(claNull);
+
+    rtgMenu = new TRectangle(rtgGadget);
+    rtgMenu->setName(QStringLiteral("rtgMenu"));
+    rtgMenu->setSize(23, 110);
+    rtgMenu->setPosition(570, 0);
+    rtgMenu->setFillColor(claNull);
+    rtgMenu->setStrokeColor(claNull);
+    rtgMenu->setVisible(false);
+
+    CriaImagensIcones();
+
+    rtgFechar = CriaBotao(ImagensIcones->imgIcoFechar, 0);
+    rtgFechar->OnClick = Evento(this, &TGadget::RFecharClick);
+    rtgMax = CriaBotao(ImagensIcones->imgIcoMax, 21);
+    rtgMax->OnClick = Evento(this, &TGadget::RMaximizarClick);
+    rtgMax->setVisible(true);
+    rtgMin = CriaBotao(ImagensIcones->imgIcoMin, 21);
+    rtgMin->OnClick = Evento(this, &TGadget::RMinimizarClick);
+    rtgMin->setVisible(false);
+    rtgConfig = CriaBotao(ImagensIcones->imgIcoConfig, 42);
+    rtgConfig->OnClick = Evento(this, &TGadget::RConfClick);
+    rtgAbout = CriaBotao(ImagensIcones->imgIcoAbout, 63);
+    rtgAbout->OnClick = Evento(this, &TGadget::RAboutClick);
+    rtgMover = CriaBotao(ImagensIcones->imgIcoMover, 84);
+    rtgMover->OnMouseDown = Evento(this, &TGadget::RMoverMouseDown);
+    rtgMover->OnMouseUp = Evento(this, &TGadget::RMoverMouseUp);
+
+    tmrMover = std::make_unique<TTimer>();
+    tmrMover->setEnabled(false);
+    tmrMover->setInterval(INTERVALO_ARRASTE_MS);
+    tmrMover->OnTimer = Evento(this, &TGadget::tmrMoverTimer);
+
+    tmrEscMenu = std::make_unique<TTimer>();
+    tmrEscMenu->setEnabled(false);
+    tmrEscMenu->setInterval(ESPERA_FADE_MS);
+    tmrEscMenu->OnTimer = Evento(this, &TGadget::tmrEscMenuTimer);
+
+    tmrPrincipal = std::make_unique<TTimer>();
+    tmrPrincipal->setEnabled(false);
+    tmrPrincipal->setInterval(1000);
+    tmrPrincipal->OnTimer = Evento(this, &TGadget::IniciarGadget);
+
+    tmrFade = std::make_unique<TTimer>();
+    tmrFade->setEnabled(false);
+    tmrFade->setInterval(PASSO_FADE_MS);
+    tmrFade->OnTimer = Evento(this, &TGadget::passoFade);
+}
+
+TGadget::~TGadget() {
+    // The parts call back into this object; they go with it.
+    delete FContainer.data();
+}
+
+TRectangle* TGadget::CriaBotao(const TBitmap& figura, double y) {
+    auto* botao = new TRectangle(rtgMenu);
+    botao->setSize(TAMANHO_BOTAO, TAMANHO_BOTAO);
+    botao->setPosition(0, y);
+    TBrush fill;
+    fill.Kind = TBrushKind::Bitmap;
+    fill.Bitmap = figura;
+    fill.WrapMode = TWrapMode::Tile;
+    botao->setFill(fill);
+    botao->setStrokeColor(claNull);
+    botao->OnMouseEnter = Evento(this, &TGadget::RFecharMouseEnter);
+    botao->OnMouseLeave = Evento(this, &TGadget::RFecharMouseLeave);
+    return botao;
+}
+
+void TGadget::setInformacoes(const QString& Titulo, const QString& Versao,
+                             const QString& RelCons, const QString& Desc) {
+    FTitulo = Titulo;
+    FVersao = Versao;
+    FRelCons = RelCons;
+    FDescricao = Desc;
+}
+
+QString TGadget::getTitulo() const {
+    return FTitulo.isEmpty() ? QStringLiteral("Quorin Gadgets") : FTitulo;
+}
+
+QString TGadget::getVersao() const {
+    return FVersao.isEmpty() ? VERSAO_GADGET : FVersao;
+}
+
+void TGadget::PosicionaGadGet() {
+    if (FConfig && !FConfig->FPosX.isEmpty() && !FConfig->FPosY.isEmpty()) {
+        rtgGadget->setPosition(plat::StrToInt(FConfig->FPosX), plat::StrToInt(FConfig->FPosY));
+    } else {
+        rtgGadget->setPosition(areaTela().width() - rtgGadget->Width(), 20);
+    }
+}
+
+void TGadget::AjustaGadget(TRectangle* RectBase, bool RetiraMaxMin) {
+    rtgGadget->setWidth(rtgMenu->Width() + RectBase->Width() + 10);
+    rtgGadget->setHeight(RectBase->Height() + 10);
+    RectBase->setPosition(0, 0);
+    rtgMenu->setPosition(RectBase->Width() + 5, 0);
+    if (RetiraMaxMin) {
+        this->RetiraMaxMin();
+    }
+}
+
+void TGadget::RetiraMaxMin() {
+    rtgMax->setVisible(false);
+    rtgMin->setVisible(false);
+    for (TRectangle* botao : {rtgConfig, rtgAbout, rtgMover}) {
+        botao->setY(botao->Y() - rtgMax->Height() + 2);
+    }
+}
+
+void TGadget::AssociaEventosComuns(TControl* Rectang) {
+    if (!Rectang) {
+        return;
+    }
+    Rectang->OnMouseDown = Evento(this, &TGadget::RMoverMouseDown);
+    Rectang->OnMouseUp = Evento(this, &TGadget::RMoverMouseUp);
+    Rectang->OnMouseEnter = Evento(this, &TGadget::RFecharMouseEnter);
+    Rectang->OnMouseLeave = Evento(this, &TGadget::RFecharMouseLeave);
+    for (TControl* filho : Rectang->Controls()) {
+        try {
+            AssociaEventosComuns(filho);
+        } catch (...) {
+            // One part that cannot take the events does not keep the others from them.
+        }
+    }
+}
+
+void TGadget::VerificaPosForm(QWidget* Form, TRectangle* rtgComp) {
+    // The host form covers the primary screen from its top left corner, so the gadget's
+    // positions become screen positions by the form's origin.
+    const QPoint origem = frmPrincipal ? frmPrincipal->mapToGlobal(QPoint(0, 0)) : QPoint();
+    const double gx = rtgGadget->X() + origem.x();
+    const double gy = rtgGadget->Y() + origem.y();
+    const double cx = rtgComp->X();
+    const double cy = rtgComp->Y();
+    const double cw = rtgComp->Width();
+    const double fw = Form->width();
+    // Halves go to the even neighbour.
+    auto arredonda = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+    if (fw > cw) {
+        Form->move(arredonda(gx + cx - (fw - cw) / 2), arredonda(gy));
+    } else if (fw < cw) {
+        Form->move(arredonda(gx + cx + (cw - fw) / 2), arredonda(gy));
+    } else {
+        Form->move(arredonda(gx + cx), arredonda(gy + cy));
+    }
+}
+
+void TGadget::VerificaMargens(QWidget* Form) {
+    const QRect tela = areaTela();
+    int left = Form->x();
+    int top = Form->y();
+    if (left < tela.left()) {
+        left = tela.left();
+    }
+    if (left + Form->width() > tela.left() + tela.width()) {
+        left = tela.left() + tela.width() - Form->width();
+    }
+    if (top < tela.top()) {
+        top = tela.top();
+    }
+    if (top + Form->height() > tela.top() + tela.height()) {
+        top = tela.top() + tela.height() - Form->height();
+    }
+    Form->move(left, top);
+}
+
+void TGadget::RFecharClick(TComponent*) {
+    IniciarComWindows(getTitulo(), false);
+    DestroiIcone();
+    if (FConfig) {
+        FConfig->FIniWindows = QStringLiteral("0");
+        FConfig->SalvarIni();
+    }
+    if (frmPrincipal) {
+        frmPrincipal->Close();
+    }
+}
+
+double TGadget::OpacidadeConfigurada() const {
+    try {
+        return plat::StrToInt(FConfig ? FConfig->FTransparencia : QString()) / 100.0;
+    } catch (const plat::EConvertError&) {
+        return 1.0;
+    }
+}
+
+void TGadget::AjustaOpacidadeConteudo(double opacidade) {
+    // Only plain rectangles of the container: the strip, shapes of other kinds and images
+    // are left to the gadget itself.
+    for (TControl* c : rtgGadget->Controls()) {
+        if (c->IsExactly<TRectangle>() && c->Name() != QLatin1String("rtgMenu")) {
+            c->setOpacity(opacidade);
+        }
+    }
+}
+
+void TGadget::RFecharMouseEnter(TComponent*) {
+    tmrEscMenu->setEnabled(false);
+    // An entry also ends a fade under way: the strip stays while the pointer is over it.
+    tmrFade->setEnabled(false);
+    FPassosFade = 0;
+    rtgMenu->setVisible(true);
+    rtgMenu->setOpacity(1);
+    AjustaOpacidadeConteudo(1);
+}
+
+void TGadget::RFecharMouseLeave(TComponent*) {
+    if (!Capturar) {
+        tmrEscMenu->setEnabled(true);
+    }
+    AjustaOpacidadeConteudo(OpacidadeConfigurada());
+}
+
+void TGadget::tmrEscMenuTimer(TComponent*) {
+    tmrEscMenu->setEnabled(false);
+    FPassosFade = PASSOS_FADE;
+    tmrFade->setEnabled(true);
+}
+
+void TGadget::passoFade(TComponent*) {
+    if (FPassosFade <= 0) {
+        tmrFade->setEnabled(false);
+        return;
+    }
+    rtgMenu->setOpacity(std::max(0.0, rtgMenu->opacity() - DEGRAU_FADE));
+    if (--FPassosFade == 0) {
+        tmrFade->setEnabled(false);
+        rtgMenu->setVisible(false);
+    }
+}
+
+void TGadget::RMaximizarClick(TComponent*) {
+    rtgMin->setVisible(true);
+    rtgMax->setVisible(false);
+}
+
+void TGadget::RMinimizarClick(TComponent*) {
+    rtgMin->setVisible(false);
+    rtgMax->setVisible(true);
+}
+
+void TGadget::RMoverMouseDown(TComponent*, const TMouseInfo& info) {
+    if (!(info.Buttons & Qt::LeftButton)) {
+        return;
+    }
+    Capturar = true;
+    tmrMover->setEnabled(true);
+    tmrPrincipal->setEnabled(false);
+    PosIniObjeto = QPoint(static_cast<int>(std::trunc(rtgGadget->X())),
+                          static_cast<int>(std::trunc(rtgGadget->Y())));
+    MouseDownInic = plat::GetCursorPos();
+}
+
+void TGadget::tmrMoverTimer(TComponent*) {
+    MouseDownAtu = plat::GetCursorPos();
+    if (Capturar) {
+        rtgGadget->setPosition(MouseDownAtu.x() - MouseDownInic.x() + PosIniObjeto.x(),
+                               MouseDownAtu.y() - MouseDownInic.y() + PosIniObjeto.y());
+    }
+}
+
+void TGadget::RMoverMouseUp(TComponent* Sender, const TMouseInfo&) {
+    if (Capturar) {
+        // Where the pointer was let go, even if no frame came since it last moved.
+        tmrMoverTimer(Sender);
+    }
+    Capturar = false;
+    tmrMover->setEnabled(false);
+    tmrPrincipal->setEnabled(true);
+    if (FConfig) {
+        FConfig->FPosX = plat::FloatToStr(rtgGadget->X());
+        FConfig->FPosY = plat::FloatToStr(rtgGadget->Y());
+        FConfig->SalvarIni();
+    }
+}

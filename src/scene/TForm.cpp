@@ -1,0 +1,155 @@
+#include "scene/TForm.h"
+
+#include "platform/X11Desktop.h"
+#include "scene/TControl.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window) {
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    m_cena = new QGraphicsScene(this);
+    m_vista = new QGraphicsView(m_cena, this);
+    m_vista->setFrameShape(QFrame::NoFrame);
+    m_vista->setStyleSheet(QStringLiteral("background: transparent"));
+    m_vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_vista->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_vista->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                            QPainter::TextAntialiasing);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_vista);
+
+    // Every visible change of the scene (a part shown or hidden, a move) reshapes the window,
+    // once per turn of the event loop however many changes came together.
+    m_formaTimer = new QTimer(this);
+    m_formaTimer->setSingleShot(true);
+    m_formaTimer->setInterval(0);
+    connect(m_formaTimer, &QTimer::timeout, this, &TForm::aplicaForma);
+    connect(m_cena, &QGraphicsScene::changed, this, &TForm::agendaForma);
+}
+
+TForm::~TForm() = default;
+
+void TForm::setTopMost(bool on) {
+    m_topo = on;
+    Qt::WindowFlags f = windowFlags();
+    f.setFlag(Qt::WindowStaysOnTopHint, on);
+    if (QWindow* w = windowHandle()) {
+        // Setting the widget's flag would recreate a visible native window (a new X id, its
+        // shape and state lost); the live window is told instead.
+        overrideWindowFlags(f);
+        w->setFlags(f);
+        plat::x11::setAbove(w, on);
+    } else {
+        setWindowFlags(f);
+    }
+}
+
+void TForm::EscondeBarraTarefa() {
+    m_semBarra = true;
+    // The native window must exist before its state can be set.
+    winId();
+    plat::x11::setSkipTaskbar(windowHandle());
+}
+
+QRegion TForm::regiaoDesenhada() const {
+    QRegion r;
+    for (QGraphicsItem* item : m_cena->items()) {
+        auto* c = dynamic_cast<TControl*>(item);
+        if (!c || !c->isVisible() || c->effectiveOpacity() <= 0) {
+            continue;
+        }
+        const QPainterPath forma = c->DrawnShape();
+        if (forma.isEmpty()) {
+            continue;
+        }
+        const QPolygonF poligono = c->sceneTransform().map(forma).toFillPolygon();
+        r += QRegion(m_vista->mapFromScene(poligono), Qt::WindingFill)
+                 .translated(m_vista->pos());
+    }
+    return r;
+}
+
+void TForm::Close() {
+    close();
+    QCoreApplication::exit(0);
+}
+
+bool TForm::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::WinIdChange:
+    case QEvent::Show:
+        verificaJanelaNativa();
+        agendaForma();
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+void TForm::agendaForma() {
+    if (!m_formaTimer->isActive()) {
+        m_formaTimer->start();
+    }
+}
+
+void TForm::verificaJanelaNativa() {
+    const QWindow* w = windowHandle();
+    if (!w || !testAttribute(Qt::WA_WState_Created)) {
+        return;
+    }
+    const WId id = w->winId();
+    if (id == m_idNativo) {
+        return;
+    }
+    const bool trocou = m_idNativo != 0;
+    m_idNativo = id;
+    if (trocou) {
+        // A new native window knows nothing of what was set on the old one.
+        m_formaAplicada = false;
+        if (m_semBarra) {
+            EscondeBarraTarefa();
+        }
+        if (m_topo) {
+            plat::x11::setAbove(windowHandle(), true);
+        }
+    }
+}
+
+void TForm::aplicaForma() {
+    if (!plat::x11::available() || !windowHandle() || !isVisible()) {
+        return;
+    }
+    verificaJanelaNativa();
+    const QRegion forma = regiaoDesenhada();
+    if (m_formaAplicada && forma == m_ultimaForma) {
+        return;
+    }
+    m_ultimaForma = forma;
+    m_formaAplicada = true;
+    if (plat::x11::compositorRunning()) {
+        // Only the input is cut; the drawing keeps its soft, blended edges.
+        clearMask();
+        const qreal dpr = devicePixelRatioF();
+        QList<QRect> retangulos;
+        for (const QRect& q : forma) {
+            retangulos.append(QRect(QPoint(qFloor(q.left() * dpr), qFloor(q.top() * dpr)),
+                                    QPoint(qCeil((q.right() + 1) * dpr) - 1,
+                                           qCeil((q.bottom() + 1) * dpr) - 1)));
+        }
+        plat::x11::setInputShape(windowHandle(), retangulos);
+    } else {
+        // Without blending, transparent pixels would show black: the shape cuts them away.
+        setMask(forma.isEmpty() ? QRegion(0, 0, 1, 1) : forma);
+    }
+}

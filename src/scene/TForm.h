@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QRegion>
+#include <QWidget>
+
+class QGraphicsScene;
+class QGraphicsView;
+class QTimer;
+
+// A borderless, translucent top-level window that shows a scene of controls. Wherever no
+// control draws, the pointer reaches the windows below: on X11 with a compositing manager by
+// the window's input shape, without one by its bounding shape (which also clips the
+// drawing). The shape follows every visible change of the scene. Staying on top is switched
+// on the live window, without recreating it; should the native window be replaced anyway,
+// its shape and taskbar state are put back.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    QGraphicsScene* cena() const { return m_cena; }
+    QGraphicsView* vista() const { return m_vista; }
+
+    bool TopMost() const { return m_topo; }
+    void setTopMost(bool on);
+
+    // Takes the window off the taskbar and the pager, now and whenever its native window is
+    // made anew.
+    void EscondeBarraTarefa();
+    bool foraDaBarraTarefa() const { return m_semBarra; }
+
+    // The part of the window that the scene's visible controls cover, in window coordinates.
+    QRegion regiaoDesenhada() const;
+
+    // Closes the window and ends the event loop.
+    void Close();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void agendaForma();
+    void aplicaForma();
+    void verificaJanelaNativa();
+
+    QGraphicsScene* m_cena = nullptr;
+    QGraphicsView* m_vista = nullptr;
+    QTimer* m_formaTimer = nullptr;
+    bool m_topo = false;
+    bool m_semBarra = false;
+    WId m_idNativo = 0;
+    QRegion m_ultimaForma;
+    bool m_formaAplicada = false;
+};
