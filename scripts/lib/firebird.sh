@@ -71,13 +71,13 @@ fb_start() {
 # Stops the server that fb_start started (TERM, then KILL after 5 s).
 fb_stop() {
     [ -n "$FB_SERVER_PID" ] || return 0
-    kill -TERM "$FB_SERVER_PID" 2>/dev/null
+    kill -TERM "$FB_SERVER_PID" 2>/dev/null || true
     local i
     for i in $(seq 1 50); do
         kill -0 "$FB_SERVER_PID" 2>/dev/null || break
         sleep 0.1
     done
-    kill -KILL "$FB_SERVER_PID" 2>/dev/null
-    wait "$FB_SERVER_PID" 2>/dev/null
+    kill -KILL "$FB_SERVER_PID" 2>/dev/null || true
+    wait "$FB_SERVER_PID" 2>/dev/null || true
     FB_SERVER_PID=
 }
