@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/Blanks.h"
 #include "platform/Cp1252.h"
 
 #include <QFile>
@@ -13,20 +14,6 @@ namespace {
 
 constexpr qsizetype kMaxValueLength = 2047;
 const QString kNewLine = QStringLiteral("\r\n");
-
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-QStringView trimBlanks(QStringView s) {
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && isBlank(s.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(s.at(end - 1)))
-        --end;
-    return s.sliced(begin, end - begin);
-}
 
 bool sameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;

@@ -1,5 +1,7 @@
 #include "platform/SysUtils.h"
 
+#include "platform/Blanks.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -13,10 +15,6 @@ namespace plat {
 
 namespace {
 
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
 bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -29,17 +27,6 @@ int hexValue(QChar c) {
     if (c >= u'A' && c <= u'F')
         return c.unicode() - u'A' + 10;
     return -1;
-}
-
-// The text with blanks (space, tab) removed from both ends.
-QStringView withoutBlanks(QStringView s) {
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && isBlank(s.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(s.at(end - 1)))
-        --end;
-    return s.sliced(begin, end - begin);
 }
 
 [[noreturn]] void raiseConvert(const QString& s, const char* what) {
@@ -216,7 +203,7 @@ namespace {
 // [sign] digits [separator digits] [e [sign] digits], at least one digit before the exponent,
 // the settings' decimal separator only, blanks allowed at both ends.
 bool tryStrToFloat(const QString& s, const TFormatSettings& fs, double& value) {
-    const QStringView t = withoutBlanks(s);
+    const QStringView t = trimBlanks(s);
     std::string ascii;
     qsizetype i = 0;
     if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-')) {
@@ -406,7 +393,7 @@ QDate StrToDate(const QString& s) {
 }
 
 QDate StrToDate(const QString& s, const TFormatSettings& fs) {
-    const QStringView t = withoutBlanks(s);
+    const QStringView t = trimBlanks(s);
     const QList<QStringView> parts = t.split(fs.DateSeparator);
     if (parts.size() < 2 || parts.size() > 3)
         raiseConvert(s, "date");
@@ -463,7 +450,7 @@ QTime StrToTime(const QString& s) {
 // Accepts h, h:m and h:m:s, each number of one or two digits. An hour alone ("9") is read as
 // 9:00, the same moment a person writing it means.
 QTime StrToTime(const QString& s, const TFormatSettings& fs) {
-    const QStringView t = withoutBlanks(s);
+    const QStringView t = trimBlanks(s);
     const QList<QStringView> parts = t.split(fs.TimeSeparator);
     if (parts.size() > 3)
         raiseConvert(s, "time");
