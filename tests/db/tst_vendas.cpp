@@ -7,6 +7,7 @@
 #include "gadgets/TConfig.h"
 #include "platform/SysUtils.h"
 #include "support/ErpFixture.h"
+#include "support/VendasConfig.h"
 
 #include <QtTest>
 
@@ -75,40 +76,6 @@ void preencher(vtest::ErpFixture& db) {
     db.addPedido(pedido("01", QDate(2026, 2, 28), mar(1), 90, "5102", S, "0001", "51"));
 }
 
-TConfig configBase() {
-    TConfig c(QStringLiteral("GadGetVendas"));
-    c.FTrocas = QStringLiteral("0");
-    c.FFiltroData = QStringLiteral("0");
-    c.FDevolucoes = QStringLiteral("0");
-    c.FPedidos = QStringLiteral("0");
-    c.FTipoVenda = QStringLiteral("0000");
-    c.FDataInicial = QStringLiteral("01/03/2026");
-    c.FDataFinal = QStringLiteral("31/03/2026");
-    c.FPeriodo = QStringLiteral("1");
-    c.FHoraIniExp = QStringLiteral("00:00");
-    c.FHoraFimExp = QStringLiteral("23:59");
-    return c;
-}
-
-void aplicar(TConfig& c, const QStringList& settings) {
-    for (const QString& kv : settings) {
-        const QString key = kv.section(u'=', 0, 0);
-        const QString value = kv.section(u'=', 1);
-        QString* campo = key == QLatin1String("Trocas")        ? &c.FTrocas
-                         : key == QLatin1String("FiltroData")  ? &c.FFiltroData
-                         : key == QLatin1String("Empresa")     ? &c.FEmpresa
-                         : key == QLatin1String("Devolucoes")  ? &c.FDevolucoes
-                         : key == QLatin1String("Pedidos")     ? &c.FPedidos
-                         : key == QLatin1String("TipoVenda")   ? &c.FTipoVenda
-                         : key == QLatin1String("TiposPedido") ? &c.FTiposPedido
-                         : key == QLatin1String("DataInicial") ? &c.FDataInicial
-                         : key == QLatin1String("DataFinal")   ? &c.FDataFinal
-                                                               : nullptr;
-        QVERIFY2(campo, qPrintable(key));
-        *campo = value;
-    }
-}
-
 } // namespace
 
 class TstVendas : public QObject {
@@ -158,8 +125,8 @@ private Q_SLOTS:
     void total() {
         QFETCH(QStringList, settings);
         QFETCH(double, total);
-        TConfig c = configBase();
-        aplicar(c, settings);
+        TConfig c = vtest::configVendas();
+        vtest::aplicar(c, settings);
         TVendasNuvoro vendas;
         vendas.setConfig(&c);
         vendas.setConexao(&m_conexao);
@@ -168,7 +135,7 @@ private Q_SLOTS:
     }
 
     void projectionOnTheFixedClock() {
-        TConfig c = configBase();
+        TConfig c = vtest::configVendas();
         TVendasNuvoro vendas;
         vendas.setConfig(&c);
         vendas.setConexao(&m_conexao);
@@ -183,7 +150,7 @@ private Q_SLOTS:
     }
 
     void failedRunKeepsTheLastProjection() {
-        TConfig c = configBase();
+        TConfig c = vtest::configVendas();
         TVendasNuvoro vendas;
         vendas.setConfig(&c);
         vendas.setConexao(&m_conexao);
@@ -220,7 +187,7 @@ private Q_SLOTS:
                                 QStringLiteral("%1/%2").arg(server->host).arg(server->port), path,
                                 QStringLiteral("SYSDBA"), server->password);
         QVERIFY(conexao.conectarBanco());
-        TConfig c = configBase();
+        TConfig c = vtest::configVendas();
         c.FTrocas = QStringLiteral("1");
         TVendasNuvoro vendas;
         vendas.setConfig(&c);

@@ -3,6 +3,7 @@
 #include "gadgets/ClassNuvoroVendas.h"
 #include "gadgets/TConfig.h"
 #include "platform/SysUtils.h"
+#include "support/VendasConfig.h"
 
 #include <QtTest>
 
@@ -15,8 +16,10 @@ QString blanks(int n) {
 // Line 1 of the statement, put together from its pieces as the ERP's report tools know it.
 QString primeiraLinha(const QString& data, bool trocas) {
     const QString total =
-        trocas ? QStringLiteral(" SUM(PEDIDOC.TOTALPEDIDO) - SUM(COALESCE(PEDIDOC.DESCONTOTROCA,0)) AS TOTAL, ")
-               : QStringLiteral(" SUM(PEDIDOC.TOTALPEDIDO) AS TOTAL, ");
+        trocas
+            ? QStringLiteral(
+                  " SUM(PEDIDOC.TOTALPEDIDO) - SUM(COALESCE(PEDIDOC.DESCONTOTROCA,0)) AS TOTAL, ")
+            : QStringLiteral(" SUM(PEDIDOC.TOTALPEDIDO) AS TOTAL, ");
     return QStringLiteral("SELECT PEDIDOC.") + data + QStringLiteral(" AS DATA,") + blanks(33) +
            total + blanks(7) + QStringLiteral("SUM(PEDIDOC.FRETE) AS FRETE,") + blanks(36) +
            blanks(7) + QStringLiteral("CDOPERC.DEVVENDA,") + blanks(47) + blanks(7) +
@@ -26,21 +29,6 @@ QString primeiraLinha(const QString& data, bool trocas) {
            QStringLiteral(" WHERE PEDIDOC.") + data +
            QStringLiteral(" BETWEEN :PdataIni And :PdataFim") + blanks(14) + blanks(7) +
            QStringLiteral("AND (PEDIDOC.FATURADO <> 'X')") + blanks(33);
-}
-
-TConfig configBase() {
-    TConfig c(QStringLiteral("GadGetVendas"));
-    c.FTrocas = QStringLiteral("0");
-    c.FFiltroData = QStringLiteral("0");
-    c.FDevolucoes = QStringLiteral("0");
-    c.FPedidos = QStringLiteral("0");
-    c.FTipoVenda = QStringLiteral("0000");
-    c.FDataInicial = QStringLiteral("01/03/2026");
-    c.FDataFinal = QStringLiteral("31/03/2026");
-    c.FPeriodo = QStringLiteral("1");
-    c.FHoraIniExp = QStringLiteral("08:00");
-    c.FHoraFimExp = QStringLiteral("18:00");
-    return c;
 }
 
 const QString kTipoVenda =
@@ -60,59 +48,51 @@ private Q_SLOTS:
     void cleanup() { plat::setFixedNow(QDateTime()); }
 
     void statement_data() {
-        QTest::addColumn<QStringList>("settings"); // key=value pairs over configBase()
+        QTest::addColumn<QStringList>("settings"); // key=value pairs over vtest::configVendas()
         QTest::addColumn<QStringList>("expected");
 
-        const QString faturados =
-            QStringLiteral("AND PEDIDOC.FATURADO = 'S'") + blanks(35);
-        QTest::newRow("defaults")
-            << QStringList{}
-            << QStringList{primeiraLinha(QStringLiteral("DATAPEDIDO"), false),
-                           QStringLiteral("AND CDOPERC.MAPAVENDA = 'S'"), faturados, kGroup, kOrder};
+        const QString faturados = QStringLiteral("AND PEDIDOC.FATURADO = 'S'") + blanks(35);
+        QTest::newRow("defaults") << QStringList{}
+                                  << QStringList{primeiraLinha(QStringLiteral("DATAPEDIDO"), false),
+                                                 QStringLiteral("AND CDOPERC.MAPAVENDA = 'S'"),
+                                                 faturados, kGroup, kOrder};
         QTest::newRow("everything")
-            << QStringList{QStringLiteral("Trocas=1"), QStringLiteral("FiltroData=1"),
-                           QStringLiteral("Empresa=03"), QStringLiteral("Devolucoes=1"),
-                           QStringLiteral("Pedidos=1"), QStringLiteral("TipoVenda=0002"),
+            << QStringList{QStringLiteral("Trocas=1"),           QStringLiteral("FiltroData=1"),
+                           QStringLiteral("Empresa=03"),         QStringLiteral("Devolucoes=1"),
+                           QStringLiteral("Pedidos=1"),          QStringLiteral("TipoVenda=0002"),
                            QStringLiteral("TiposPedido=|51|65|")}
-            << QStringList{primeiraLinha(QStringLiteral("DATAFATURA"), true),
-                           QStringLiteral("AND PEDIDOC.CODEMPRESA = :PCODEMPRESA"),
-                           QStringLiteral("AND ((CdOperC.MapaVenda = 'S') Or ((CdOperC.DevVenda = "
-                                          "'S') And (PedidoC.TipoPedido <> '55')))"),
-                           QStringLiteral(
-                               "AND ((PEDIDOC.FATURADO <> 'S') OR (PEDIDOC.FATURADO IS NULL))"),
-                           kTipoVenda,
-                           QStringLiteral("AND ( (PEDIDOC.TIPOPEDIDO = '51') OR "
-                                          "(PEDIDOC.TIPOPEDIDO = '65') )"),
-                           kGroup, kOrder};
+            << QStringList{
+                   primeiraLinha(QStringLiteral("DATAFATURA"), true),
+                   QStringLiteral("AND PEDIDOC.CODEMPRESA = :PCODEMPRESA"),
+                   QStringLiteral("AND ((CdOperC.MapaVenda = 'S') Or ((CdOperC.DevVenda = "
+                                  "'S') And (PedidoC.TipoPedido <> '55')))"),
+                   QStringLiteral("AND ((PEDIDOC.FATURADO <> 'S') OR (PEDIDOC.FATURADO IS NULL))"),
+                   kTipoVenda,
+                   QStringLiteral("AND ( (PEDIDOC.TIPOPEDIDO = '51') OR "
+                                  "(PEDIDOC.TIPOPEDIDO = '65') )"),
+                   kGroup,
+                   kOrder};
         QTest::newRow("all orders, one type, empty sale type")
             << QStringList{QStringLiteral("Pedidos=2"), QStringLiteral("TiposPedido=|55|"),
                            QStringLiteral("TipoVenda=")}
             << QStringList{primeiraLinha(QStringLiteral("DATAPEDIDO"), false),
                            QStringLiteral("AND CDOPERC.MAPAVENDA = 'S'"),
                            kTipoVenda,
-                           QStringLiteral("AND (PEDIDOC.TIPOPEDIDO = '55')"), kGroup, kOrder};
+                           QStringLiteral("AND (PEDIDOC.TIPOPEDIDO = '55')"),
+                           kGroup,
+                           kOrder};
         QTest::newRow("unknown date filter leaves the column empty")
             << QStringList{QStringLiteral("FiltroData=2"), QStringLiteral("TiposPedido=|99|")}
             << QStringList{primeiraLinha(QString(), false),
-                           QStringLiteral("AND CDOPERC.MAPAVENDA = 'S'"), faturados, kGroup, kOrder};
+                           QStringLiteral("AND CDOPERC.MAPAVENDA = 'S'"), faturados, kGroup,
+                           kOrder};
     }
 
     void statement() {
         QFETCH(QStringList, settings);
         QFETCH(QStringList, expected);
-        TConfig c = configBase();
-        for (const QString& kv : settings) {
-            const QString key = kv.section(u'=', 0, 0);
-            const QString value = kv.section(u'=', 1);
-            if (key == QLatin1String("Trocas")) c.FTrocas = value;
-            else if (key == QLatin1String("FiltroData")) c.FFiltroData = value;
-            else if (key == QLatin1String("Empresa")) c.FEmpresa = value;
-            else if (key == QLatin1String("Devolucoes")) c.FDevolucoes = value;
-            else if (key == QLatin1String("Pedidos")) c.FPedidos = value;
-            else if (key == QLatin1String("TipoVenda")) c.FTipoVenda = value;
-            else if (key == QLatin1String("TiposPedido")) c.FTiposPedido = value;
-            else QFAIL(qPrintable(key));
-        }
+        TConfig c = vtest::configVendas();
+        vtest::aplicar(c, settings);
         const QStringList sql = TVendasNuvoro::MontaSql(c);
         QCOMPARE(sql, expected);
     }
@@ -127,7 +107,7 @@ private Q_SLOTS:
     }
 
     void badIntegerSettingsRaise() {
-        TConfig c = configBase();
+        TConfig c = vtest::configVendas();
         c.FPedidos = QStringLiteral("x");
         QVERIFY_THROWS_EXCEPTION(plat::EConvertError, TVendasNuvoro::MontaSql(c));
     }
@@ -150,13 +130,16 @@ private Q_SLOTS:
         QTest::newRow("days: first day") << "1" << ini << fim << h8 << h18 << at(1, 3) << 31.0;
         QTest::newRow("days: last day") << "1" << ini << fim << h8 << h18 << at(31, 3) << 1.0;
         QTest::newRow("days: day before") << "1" << ini << fim << h8 << h18 << at(28, 2) << 0.0;
-        QTest::newRow("days: two days before") << "1" << ini << fim << h8 << h18 << at(27, 2) << 0.0;
+        QTest::newRow("days: two days before")
+            << "1" << ini << fim << h8 << h18 << at(27, 2) << 0.0;
         QTest::newRow("days: after the end") << "1" << ini << fim << h8 << h18 << at(15, 4) << 1.0;
         const QString dia = QStringLiteral("10/03/2026");
         QTest::newRow("hours: 08:59") << "0" << dia << dia << h8 << h18 << at(10, 3, 8, 59) << 0.0;
         QTest::newRow("hours: 10:30") << "0" << dia << dia << h8 << h18 << at(10, 3, 10, 30) << 5.0;
-        QTest::newRow("hours: before opening") << "0" << dia << dia << h8 << h18 << at(10, 3, 7) << 0.0;
-        QTest::newRow("hours: after closing") << "0" << dia << dia << h8 << h18 << at(10, 3, 19) << 1.0;
+        QTest::newRow("hours: before opening")
+            << "0" << dia << dia << h8 << h18 << at(10, 3, 7) << 0.0;
+        QTest::newRow("hours: after closing")
+            << "0" << dia << dia << h8 << h18 << at(10, 3, 19) << 1.0;
         QTest::newRow("hours: day before") << "0" << dia << dia << h8 << h18 << at(9, 3, 12) << 0.0;
         QTest::newRow("hours: day after") << "0" << dia << dia << h8 << h18 << at(11, 3, 9) << 1.0;
         QTest::newRow("hours: whole day, 23 of them")
@@ -172,7 +155,7 @@ private Q_SLOTS:
         QFETCH(QString, horaFim);
         QFETCH(QDateTime, now);
         QFETCH(double, factor);
-        TConfig c = configBase();
+        TConfig c = vtest::configVendas();
         c.FPeriodo = periodo;
         c.FDataInicial = inicio;
         c.FDataFinal = fim;
