@@ -92,8 +92,12 @@ int main(int argc, char** argv) {
         if (!conexao.conectarBanco()) {
             QString nome;
             conexao.nomeBanco(nome);
-            return falha(SemConexao, MSG_SEM_CONEXAO + QStringLiteral(" (") + nome +
-                                         QStringLiteral(")"));
+            QString motivo = nome;
+            if (!conexao.ultimoErro().isEmpty()) {
+                motivo += QStringLiteral(": ") + conexao.ultimoErro();
+            }
+            return falha(SemConexao,
+                         MSG_SEM_CONEXAO + QStringLiteral("\n(") + motivo + QStringLiteral(")"));
         }
 
         const TResumoVendas resumo = TResumoVendas::calcular(config, conexao);

@@ -116,6 +116,7 @@ bool TConexao::conectarBanco() {
     // Bounded attach: each attempt may wait for a server at most FTempoLimiteTentativa
     // seconds and never past the total bound; no attempt starts once that has passed.
     FTentativasFeitas = 0;
+    FUltimoErro.clear();
     QElapsedTimer relogio;
     relogio.start();
     const qint64 limiteTotal = FTempoLimiteTotal.count();
@@ -131,6 +132,7 @@ bool TConexao::conectarBanco() {
         try {
             FIBDataQuorin->setConnected(true);
         } catch (const EIBError& e) {
+            FUltimoErro = e.message();
             if (!valeRepetir(e, FIBDataQuorin->DatabaseName())) {
                 break;
             }
@@ -146,7 +148,8 @@ bool TConexao::conectarBanco() {
             FIBTransQuorin->setActive(true);
             result = true;
         }
-    } catch (const plat::Exception&) {
+    } catch (const plat::Exception& e) {
+        FUltimoErro = e.message();
         result = false;
     }
     return result;

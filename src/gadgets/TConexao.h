@@ -37,6 +37,10 @@ public:
     // std::nullopt-like: returns false when the settings set no name.
     bool nomeBanco(QString& nome) const;
 
+    // Why the last conectarBanco failed: the database client's text (never the password), or
+    // empty when it did not fail there.
+    const QString& ultimoErro() const { return FUltimoErro; }
+
     // Bounds of the attach (see above); tests make them shorter.
     void setLimites(int tentativas, int segundosPorTentativa, std::chrono::milliseconds total);
     // Attach attempts that the last conectarBanco made.
@@ -61,5 +65,6 @@ private:
     int FTentativas = 3;
     int FTempoLimiteTentativa = 5;
     std::chrono::milliseconds FTempoLimiteTotal{15000};
+    QString FUltimoErro;
     int FTentativasFeitas = 0;
 };
