@@ -3,8 +3,6 @@
 #include <QBitmap>
 #include <QPainter>
 
-TImage::TImage(TControl* owner) : TControl(owner) {}
-
 void TImage::setBitmap(const TBitmap& bitmap) {
     m_bitmap = bitmap;
     m_formaValida = false;

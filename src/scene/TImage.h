@@ -13,7 +13,7 @@ enum class TImageWrapMode { Fit, Stretch, Original };
 // picture stays sharp at any device pixel ratio.
 class TImage : public TControl {
 public:
-    explicit TImage(TControl* owner);
+    using TControl::TControl;
 
     const TBitmap& Bitmap() const { return m_bitmap; }
     void setBitmap(const TBitmap& bitmap);

@@ -4,6 +4,14 @@
 #include <QPainter>
 
 TText::TText(TControl* owner) : TControl(owner) {
+    init();
+}
+
+TText::TText(QGraphicsScene* scene) : TControl(scene) {
+    init();
+}
+
+void TText::init() {
     m_fonte.setPixelSize(12);
     setSize(120, 17);
 }
@@ -122,6 +130,14 @@ void TText::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) 
 }
 
 TLabel::TLabel(TControl* owner) : TText(owner) {
+    init();
+}
+
+TLabel::TLabel(QGraphicsScene* scene) : TText(scene) {
+    init();
+}
+
+void TLabel::init() {
     setWordWrap(true);
     setHitTest(false);
 }

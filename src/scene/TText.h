@@ -14,6 +14,7 @@ enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrike
 class TText : public TControl {
 public:
     explicit TText(TControl* owner);
+    explicit TText(QGraphicsScene* scene);
 
     const QString& Text() const { return m_texto; }
     void setText(const QString& text);
@@ -45,6 +46,7 @@ protected:
     void Resized() override;
 
 private:
+    void init();
     int Flags() const;
     void Refit();
 
@@ -63,4 +65,8 @@ private:
 class TLabel : public TText {
 public:
     explicit TLabel(TControl* owner);
+    explicit TLabel(QGraphicsScene* scene);
+
+private:
+    void init();
 };
