@@ -103,8 +103,8 @@ TRectangle* TGadget::CriaBotao(const TBitmap& figura, double y) {
     return botao;
 }
 
-void TGadget::setInformacoes(const QString& Titulo, const QString& Versao,
-                             const QString& RelCons, const QString& Desc) {
+void TGadget::setInformacoes(const QString& Titulo, const QString& Versao, const QString& RelCons,
+                             const QString& Desc) {
     FTitulo = Titulo;
     FVersao = Versao;
     FRelCons = RelCons;

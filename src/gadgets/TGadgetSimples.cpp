@@ -15,8 +15,8 @@ TGadgetSimples::TGadgetSimples(TForm* AOwner) : TGadget(AOwner) {
 void TGadgetSimples::IniciarGadget(TComponent*) {
     // The setting counts minutes; a period too long for the timer is held at its longest.
     const qint64 periodo = qint64(plat::StrToInt(FConfig->FAtualizaDados)) * 60000;
-    tmrPrincipal->setInterval(static_cast<int>(
-        std::clamp<qint64>(periodo, 0, std::numeric_limits<int>::max())));
+    tmrPrincipal->setInterval(
+        static_cast<int>(std::clamp<qint64>(periodo, 0, std::numeric_limits<int>::max())));
 
     rtgPrincipal->setOpacity(plat::StrToInt(FConfig->FTransparencia) / 100.0);
 

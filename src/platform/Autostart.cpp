@@ -58,8 +58,8 @@ QString entryPath(const QString& name) {
 QString execArgument(const QString& argument) {
     static const QString reservados = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     const bool aspas =
-        argument.isEmpty() ||
-        std::any_of(argument.begin(), argument.end(), [](QChar c) { return reservados.contains(c); });
+        argument.isEmpty() || std::any_of(argument.begin(), argument.end(),
+                                          [](QChar c) { return reservados.contains(c); });
     QString arg;
     for (const QChar c : argument) {
         if (c == QLatin1Char('%')) {

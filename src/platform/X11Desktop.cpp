@@ -16,8 +16,8 @@ namespace plat::x11 {
 namespace {
 
 Display* display() {
-    auto* native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                           : nullptr;
+    auto* native =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return native ? native->display() : nullptr;
 }
 
@@ -110,8 +110,8 @@ void setInputShape(QWindow* window, const QList<QRect>& rects) {
                       static_cast<unsigned short>(r.width()),
                       static_cast<unsigned short>(r.height())});
     }
-    XShapeCombineRectangles(dpy, static_cast<Window>(window->winId()), ShapeInput, 0, 0,
-                            xr.data(), static_cast<int>(xr.size()), ShapeSet, Unsorted);
+    XShapeCombineRectangles(dpy, static_cast<Window>(window->winId()), ShapeInput, 0, 0, xr.data(),
+                            static_cast<int>(xr.size()), ShapeSet, Unsorted);
     XFlush(dpy);
 }
 

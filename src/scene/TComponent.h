@@ -32,14 +32,11 @@ using TMouseEvent = std::function<void(TComponent* Sender, const TMouseInfo& inf
 
 // Binds an event to a member function of an object. A virtual member dispatches on the
 // object's dynamic type, so a subclass's override is what the event calls.
-template <class C>
-TNotifyEvent Evento(C* obj, void (C::*metodo)(TComponent*)) {
+template <class C> TNotifyEvent Evento(C* obj, void (C::*metodo)(TComponent*)) {
     return [obj, metodo](TComponent* sender) { (obj->*metodo)(sender); };
 }
 
-template <class C>
-TMouseEvent Evento(C* obj, void (C::*metodo)(TComponent*, const TMouseInfo&)) {
-    return [obj, metodo](TComponent* sender, const TMouseInfo& info) {
-        (obj->*metodo)(sender, info);
-    };
+template <class C> TMouseEvent Evento(C* obj, void (C::*metodo)(TComponent*, const TMouseInfo&)) {
+    return
+        [obj, metodo](TComponent* sender, const TMouseInfo& info) { (obj->*metodo)(sender, info); };
 }

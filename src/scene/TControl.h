@@ -31,10 +31,7 @@ public:
     void BringToFront();
 
     // True when the control's class is exactly T (a subclass of T does not count).
-    template <class T>
-    bool IsExactly() const {
-        return typeid(*this) == typeid(T);
-    }
+    template <class T> bool IsExactly() const { return typeid(*this) == typeid(T); }
 
     double X() const { return pos().x(); }
     double Y() const { return pos().y(); }
@@ -69,8 +66,7 @@ public:
     TMouseEvent OnMouseUp;
 
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     QRectF LocalRect() const { return QRectF(0, 0, m_largura, m_altura); }

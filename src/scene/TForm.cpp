@@ -72,8 +72,7 @@ QRegion TForm::regiaoDesenhada() const {
             continue;
         }
         const QPolygonF poligono = c->sceneTransform().map(forma).toFillPolygon();
-        r += QRegion(m_vista->mapFromScene(poligono), Qt::WindingFill)
-                 .translated(m_vista->pos());
+        r += QRegion(m_vista->mapFromScene(poligono), Qt::WindingFill).translated(m_vista->pos());
     }
     return r;
 }
@@ -143,9 +142,9 @@ void TForm::aplicaForma() {
         const qreal dpr = devicePixelRatioF();
         QList<QRect> retangulos;
         for (const QRect& q : forma) {
-            retangulos.append(QRect(QPoint(qFloor(q.left() * dpr), qFloor(q.top() * dpr)),
-                                    QPoint(qCeil((q.right() + 1) * dpr) - 1,
-                                           qCeil((q.bottom() + 1) * dpr) - 1)));
+            retangulos.append(
+                QRect(QPoint(qFloor(q.left() * dpr), qFloor(q.top() * dpr)),
+                      QPoint(qCeil((q.right() + 1) * dpr) - 1, qCeil((q.bottom() + 1) * dpr) - 1)));
         }
         plat::x11::setInputShape(windowHandle(), retangulos);
     } else {

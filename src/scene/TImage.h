@@ -26,8 +26,7 @@ public:
     QRectF PictureRect() const;
     // The pixels the picture covers (alpha of at least one half).
     QPainterPath DrawnShape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     void Resized() override { m_formaValida = false; }

@@ -235,7 +235,6 @@ void TLine::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) 
         return;
     }
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(toQColor(Stroke().Color), Stroke().Thickness, Qt::SolidLine,
-                         Qt::FlatCap));
+    painter->setPen(QPen(toQColor(Stroke().Color), Stroke().Thickness, Qt::SolidLine, Qt::FlatCap));
     painter->drawLine(Segment());
 }

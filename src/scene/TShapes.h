@@ -85,8 +85,7 @@ public:
     void setCornerRadius(TCorner corner, double radius);
 
     QPainterPath DrawnShape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     QPainterPath shape() const override { return Outline(); }
@@ -122,8 +121,7 @@ public:
     void setLineType(TLineType t);
 
     QPainterPath DrawnShape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
     QLineF Segment() const;

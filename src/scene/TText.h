@@ -39,8 +39,7 @@ public:
     // Where the text's lines stand, in the control's own coordinates.
     QRectF TextRect() const;
     QPainterPath DrawnShape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 protected:
     void Resized() override;

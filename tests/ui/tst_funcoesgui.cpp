@@ -128,8 +128,7 @@ private Q_SLOTS:
                  QStringList{QCoreApplication::applicationFilePath()});
         // Written again, it is replaced, not doubled.
         QVERIFY(IniciarComWindows(QStringLiteral("Nuvoro"), true));
-        QCOMPARE(QDir(dir->path() + QStringLiteral("/autostart")).entryList(QDir::Files).size(),
-                 1);
+        QCOMPARE(QDir(dir->path() + QStringLiteral("/autostart")).entryList(QDir::Files).size(), 1);
 
         QVERIFY(IniciarComWindows(QStringLiteral("Nuvoro"), false));
         QVERIFY(!QFile::exists(arquivo));
@@ -144,13 +143,14 @@ private Q_SLOTS:
         QVERIFY(bloqueio.open(QIODevice::WriteOnly));
         bloqueio.close();
         QVERIFY(!IniciarComWindows(QStringLiteral("Nuvoro"), true));
-        QVERIFY_THROWS_EXCEPTION(plat::Exception,
-                                 plat::autostart::add(QStringLiteral("Nuvoro"), QStringLiteral("/x")));
+        QVERIFY_THROWS_EXCEPTION(
+            plat::Exception, plat::autostart::add(QStringLiteral("Nuvoro"), QStringLiteral("/x")));
     }
 
     void defaultFolderWhenTheVariableIsUnusable() {
         qputenv("XDG_CONFIG_HOME", "relative/path");
-        QCOMPARE(plat::autostart::folder(), QDir::homePath() + QStringLiteral("/.config/autostart"));
+        QCOMPARE(plat::autostart::folder(),
+                 QDir::homePath() + QStringLiteral("/.config/autostart"));
         QCOMPARE(plat::autostart::entryPath(QStringLiteral("a/b")),
                  QDir::homePath() + QStringLiteral("/.config/autostart/a_b.desktop"));
     }

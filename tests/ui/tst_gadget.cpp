@@ -158,11 +158,12 @@ private Q_SLOTS:
         QTest::addColumn<QPoint>("delta");
         QTest::addColumn<QString>("posX");
         QTest::addColumn<QString>("posY");
-        QTest::newRow("moved") << QPointF(100, 100) << QPoint(37, -12) << "137" << "88";
+        QTest::newRow("moved") << QPointF(100, 100) << QPoint(37, -12) << "137"
+                               << "88";
         QTest::newRow("off the screen") << QPointF(100, 100) << QPoint(-300, 900) << "-200"
                                         << "1000";
-        QTest::newRow("fractional start truncated")
-            << QPointF(100.7, 99.6) << QPoint(0, 0) << "100" << "99";
+        QTest::newRow("fractional start truncated") << QPointF(100.7, 99.6) << QPoint(0, 0) << "100"
+                                                    << "99";
     }
 
     // The gadget follows the pointer by its delta from the press; the release saves whole
@@ -291,10 +292,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("posY");
         QTest::addColumn<QPointF>("esperado");
         // The offscreen screen is 800 wide; the gadget is 233 wide.
-        QTest::newRow("none saved") << "" << "" << QPointF(567, 20);
-        QTest::newRow("only X saved") << "40" << "" << QPointF(567, 20);
-        QTest::newRow("saved") << "-8" << "1250" << QPointF(-8, 1250);
-        QTest::newRow("saved with a blank") << " 12" << "$10" << QPointF(12, 16);
+        QTest::newRow("none saved") << ""
+                                    << "" << QPointF(567, 20);
+        QTest::newRow("only X saved") << "40"
+                                      << "" << QPointF(567, 20);
+        QTest::newRow("saved") << "-8"
+                               << "1250" << QPointF(-8, 1250);
+        QTest::newRow("saved with a blank") << " 12"
+                                            << "$10" << QPointF(12, 16);
     }
 
     void placement() {
@@ -344,8 +349,7 @@ private Q_SLOTS:
         QTest::newRow("inside") << QRect(10, 20, 300, 200) << QPoint(10, 20);
         QTest::newRow("left and top") << QRect(-50, -7, 300, 200) << QPoint(0, 0);
         QTest::newRow("right and bottom") << QRect(700, 750, 300, 200) << QPoint(500, 600);
-        QTest::newRow("larger than the screen") << QRect(-5, -5, 900, 1000)
-                                                << QPoint(-100, -200);
+        QTest::newRow("larger than the screen") << QRect(-5, -5, 900, 1000) << QPoint(-100, -200);
     }
 
     void keptOnScreen() {
@@ -364,10 +368,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("intervalo");
         QTest::addColumn<double>("opacidade");
         QTest::addColumn<bool>("noTopo");
-        QTest::newRow("typical") << "5" << "80" << "1" << 300000 << 0.8 << true;
-        QTest::newRow("zero minutes, transparent") << "0" << "0" << "0" << 0 << 0.0 << false;
-        QTest::newRow("over 100 percent") << "1" << "150" << "" << 60000 << 1.0 << false;
-        QTest::newRow("other text") << "60" << "100" << "S" << 3600000 << 1.0 << false;
+        QTest::newRow("typical") << "5"
+                                 << "80"
+                                 << "1" << 300000 << 0.8 << true;
+        QTest::newRow("zero minutes, transparent") << "0"
+                                                   << "0"
+                                                   << "0" << 0 << 0.0 << false;
+        QTest::newRow("over 100 percent") << "1"
+                                          << "150"
+                                          << "" << 60000 << 1.0 << false;
+        QTest::newRow("other text") << "60"
+                                    << "100"
+                                    << "S" << 3600000 << 1.0 << false;
     }
 
     void startSteps() {

@@ -75,9 +75,9 @@ private Q_SLOTS:
         // The gradient runs from the bottom's colour up to the top's.
         QVERIFY(qGray(img.pixel(70, 97)) < qGray(img.pixel(70, 50)));
         QVERIFY(qGray(img.pixel(70, 50)) < qGray(img.pixel(70, 2)));
-        QCOMPARE(qAlpha(img.pixel(158, 1)), 0);   // top right: rounded
-        QCOMPARE(qAlpha(img.pixel(101, 28)), 0);  // bottom left: rounded
-        QCOMPARE(qAlpha(img.pixel(100, 0)), 255); // top left: square
+        QCOMPARE(qAlpha(img.pixel(158, 1)), 0);    // top right: rounded
+        QCOMPARE(qAlpha(img.pixel(101, 28)), 0);   // bottom left: rounded
+        QCOMPARE(qAlpha(img.pixel(100, 0)), 255);  // top left: square
         QCOMPARE(qAlpha(img.pixel(159, 29)), 255); // bottom right: square
         QCOMPARE(img.pixel(20, 120), 0xFF0000FFu);
         QCOMPARE(qAlpha(img.pixel(20, 140)), 0);
@@ -194,10 +194,9 @@ private Q_SLOTS:
         QTest::mouseRelease(vista.viewport(), Qt::LeftButton, {}, QPoint(15, 15));
         QTest::mouseClick(vista.viewport(), Qt::LeftButton, {}, QPoint(20, 60));
         QTest::mouseMove(vista.viewport(), QPoint(150, 150));
-        QCOMPARE(eventos, (QStringList{QStringLiteral("painel enter"),
-                                       QStringLiteral("painel down 1"),
-                                       QStringLiteral("botao click"),
-                                       QStringLiteral("painel leave")}));
+        QCOMPARE(eventos,
+                 (QStringList{QStringLiteral("painel enter"), QStringLiteral("painel down 1"),
+                              QStringLiteral("botao click"), QStringLiteral("painel leave")}));
     }
 
     void textAutoSize() {
@@ -248,8 +247,7 @@ private Q_SLOTS:
         faixa->setVisible(true);
         QCOMPARE(form.regiaoDesenhada(), QRegion(0, 0, 100, 50) + QRegion(200, 0, 23, 23));
         recipiente->setPosition(10, 20);
-        QCOMPARE(form.regiaoDesenhada(),
-                 QRegion(10, 20, 100, 50) + QRegion(210, 20, 23, 23));
+        QCOMPARE(form.regiaoDesenhada(), QRegion(10, 20, 100, 50) + QRegion(210, 20, 23, 23));
 
         // An image counts where its picture has pixels, not its whole box.
         QImage disco(40, 40, QImage::Format_ARGB32);
