@@ -1,7 +1,8 @@
 #pragma once
 
 // A private environment for one test: a drive C of its own (WINEPREFIX), its own runtime
-// folder for the single-instance lock, and the configuration file's path in it.
+// folder for the single-instance lock, its own configuration home (autostart entries), and the
+// configuration file's path in it.
 
 #include <QByteArray>
 #include <QDir>
@@ -18,11 +19,15 @@ public:
         QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("WINEPREFIX", QFile::encodeName(m_dir.filePath(QStringLiteral("wine"))));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir()));
+        // Autostart entries go to the test's folder, never to the user's.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
     }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString runtimeDir() const { return m_dir.filePath(QStringLiteral("run")); }
-    QString configFolder() const { return m_dir.filePath(QStringLiteral("wine/drive_c/TempBrenk")); }
+    QString configFolder() const {
+        return m_dir.filePath(QStringLiteral("wine/drive_c/TempBrenk"));
+    }
     QString configFile() const { return configFolder() + QStringLiteral("/ConfigGadGet.Ini"); }
 
     void writeConfig(const QByteArray& bytes) const {
