@@ -17,17 +17,6 @@ namespace {
 // Pause between two attach attempts.
 constexpr std::chrono::milliseconds kPausaEntreTentativas{250};
 
-// A name the client library would send to a server ("host:path", "host/port:path"), as
-// opposed to a path the embedded engine opens in this process.
-bool nomeRemoto(const QString& nome) {
-    if (nome.startsWith(QLatin1String("\\\\"))) {
-        return true;
-    }
-    const qsizetype colon = nome.indexOf(u':');
-    // "C:\..." is a drive letter, not a host; an absolute path has no host at all.
-    return colon > 1 && !nome.startsWith(u'/');
-}
-
 // Errors that another attempt cannot mend: a refused login, or a database file that is not
 // there or cannot be read on this machine. Errors of our own (no database name, a bad
 // parameter line) are of the same kind.
@@ -38,7 +27,7 @@ bool valeRepetir(const EIBError& e, const QString& nomeBanco) {
     case isc_bad_db_format:
         return false;
     case isc_io_error:
-        return nomeRemoto(nomeBanco);
+        return plat::isServerDatabaseName(nomeBanco);
     default:
         return true;
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 // The gadget's handle on the ERP database: one database object, one read-only transaction and
 // the six connection settings of the configuration file.
@@ -37,6 +38,11 @@ public:
     // std::nullopt-like: returns false when the settings set no name.
     bool nomeBanco(QString& nome) const;
 
+    // The gadget refreshes its figures on a worker thread. Whoever uses the connection (a
+    // refresh, the settings dialog's look-ups and reconnection) holds this lock meanwhile, so
+    // two of them never use it at once.
+    std::mutex& trava() const { return FTrava; }
+
     // Why the last conectarBanco failed: the database client's text (never the password), or
     // empty when it did not fail there.
     const QString& ultimoErro() const { return FUltimoErro; }
@@ -66,5 +72,6 @@ private:
     int FTempoLimiteTentativa = 5;
     std::chrono::milliseconds FTempoLimiteTotal{15000};
     QString FUltimoErro;
+    mutable std::mutex FTrava;
     int FTentativasFeitas = 0;
 };

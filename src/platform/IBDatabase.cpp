@@ -2,8 +2,6 @@
 
 #include "platform/FbClient.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <vector>
 
@@ -57,9 +55,20 @@ TIBDatabase::~TIBDatabase() {
     }
 }
 
+bool isServerDatabaseName(const QString& name) {
+    if (name.startsWith(QLatin1String("\\\\"))) {
+        return true;
+    }
+    const qsizetype colon = name.indexOf(u':');
+    // "C:\..." is a drive letter, not a host; an absolute path has no host at all.
+    return colon > 1 && !name.startsWith(u'/');
+}
+
 void TIBDatabase::setParamsText(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    m_params = text.split(lineBreak);
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(u'\r', u'\n');
+    m_params = lines.split(u'\n');
 }
 
 void TIBDatabase::setDefaultTransaction(TIBTransaction* transaction) {
@@ -104,7 +113,10 @@ namespace {
 
 // The parameter block of an attach from the parameter lines. Messages name a parameter but
 // never show a value (one of them is the password).
-void buildDpb(fb::DpbBuilder& dpb, const QStringList& params, int connectionTimeout) {
+// Without the password when the embedded engine is asked directly: it does not check one, and
+// leaving it out spares the client the password handshake.
+void buildDpb(fb::DpbBuilder& dpb, const QStringList& params, int connectionTimeout,
+              bool embeddedOnly = false) {
     for (const QString& line : params) {
         if (line.trimmed().isEmpty()) {
             continue;
@@ -122,7 +134,9 @@ void buildDpb(fb::DpbBuilder& dpb, const QStringList& params, int connectionTime
         if (name == QLatin1String("user_name")) {
             dpb.addString(isc_dpb_user_name, value.toUtf8());
         } else if (name == QLatin1String("password")) {
-            dpb.addString(isc_dpb_password, value.toUtf8());
+            if (!embeddedOnly) {
+                dpb.addString(isc_dpb_password, value.toUtf8());
+            }
         } else if (name == QLatin1String("lc_ctype")) {
             dpb.addString(isc_dpb_lc_ctype, value.trimmed().toLatin1());
         } else if (name == QLatin1String("sql_role_name")) {
@@ -131,10 +145,31 @@ void buildDpb(fb::DpbBuilder& dpb, const QStringList& params, int connectionTime
             throw EIBError(QStringLiteral("Unknown database parameter \"%1\"").arg(name));
         }
     }
+    QByteArray config;
     if (connectionTimeout > 0) {
-        dpb.addString(isc_dpb_config,
-                      QByteArray("ConnectionTimeout=") + QByteArray::number(connectionTimeout));
+        config += QByteArray("ConnectionTimeout=") + QByteArray::number(connectionTimeout) + '\n';
     }
+    if (embeddedOnly) {
+        config += "Providers=Engine12\n";
+    }
+    if (!config.isEmpty()) {
+        dpb.addString(isc_dpb_config, config);
+    }
+}
+
+// One attach with that parameter block; raises EIBError on failure.
+IAttachment* attach(const QString& databaseName, fb::DpbBuilder& dpb) {
+    fb::Status status;
+    const QByteArray name = fb::toClient(databaseName);
+    IAttachment* a =
+        fb::provider()->attachDatabase(status.get(), name.constData(), dpb.length(), dpb.buffer());
+    if (status.failed()) {
+        if (a) {
+            a->release();
+        }
+        status.check();
+    }
+    return a;
 }
 
 } // namespace
@@ -147,19 +182,20 @@ void TIBDatabase::setConnected(bool value) {
         if (m_databaseName.trimmed().isEmpty()) {
             throw EIBError(QStringLiteral("Database name is missing"));
         }
+        if (!isServerDatabaseName(m_databaseName)) {
+            // A local file: the embedded engine first. Where it cannot open the file (a
+            // server holds it, say) the full attach below tries every provider.
+            fb::DpbBuilder direct;
+            buildDpb(direct, m_params, m_connectionTimeout, true);
+            try {
+                m_handle->attachment.reset(attach(m_databaseName, direct));
+                return;
+            } catch (const EIBError&) {
+            }
+        }
         fb::DpbBuilder dpb;
         buildDpb(dpb, m_params, m_connectionTimeout);
-        fb::Status status;
-        const QByteArray name = fb::toClient(m_databaseName);
-        IAttachment* a = fb::provider()->attachDatabase(status.get(), name.constData(),
-                                                        dpb.length(), dpb.buffer());
-        if (status.failed()) {
-            if (a) {
-                a->release();
-            }
-            status.check();
-        }
-        m_handle->attachment.reset(a);
+        m_handle->attachment.reset(attach(m_databaseName, dpb));
         return;
     }
 

@@ -19,6 +19,10 @@ namespace plat {
 
 class TIBTransaction;
 
+// True for a name the client sends to a server ("host:path", "host/port:path",
+// "\\\\host\\path"); false for a path that the embedded engine opens in this process.
+bool isServerDatabaseName(const QString& name);
+
 class TIBDatabase {
 public:
     TIBDatabase();

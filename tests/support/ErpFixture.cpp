@@ -1,6 +1,7 @@
 #include "support/ErpFixture.h"
 
 #include "platform/FbClient.h"
+#include "platform/IBDatabase.h"
 
 #include <QFile>
 #include <QLocale>
@@ -78,11 +79,6 @@ QStringList schemaStatements() {
     return statements;
 }
 
-bool isServerName(const QString& name) {
-    const qsizetype colon = name.indexOf(u':');
-    return colon > 1 && !name.startsWith(u'/');
-}
-
 QString amount(double value) {
     return QString::number(value, 'f', 4);
 }
@@ -91,7 +87,7 @@ QString amount(double value) {
 
 ErpFixture::ErpFixture(const QString& databaseName, const QString& user, const QString& password)
     : m_handle(std::make_unique<Handle>()), m_databaseName(databaseName),
-      m_remote(isServerName(databaseName)) {
+      m_remote(plat::isServerDatabaseName(databaseName)) {
     fb::DpbBuilder dpb;
     dpb.addString(isc_dpb_user_name, user.toUtf8());
     dpb.addString(isc_dpb_password, password.toUtf8());
