@@ -12,6 +12,7 @@
 
 TfrmNuvoro* frmNuvoro = nullptr;
 TInicializacao* Inic = nullptr;
+TNuvoro* Gadget = nullptr;
 
 TfrmNuvoro::TfrmNuvoro(QWidget* parent) : TForm(parent) {
     frmNuvoro = this;
@@ -24,6 +25,7 @@ TfrmNuvoro::TfrmNuvoro(QWidget* parent) : TForm(parent) {
 
 TfrmNuvoro::~TfrmNuvoro() {
     FormDestroy();
+    Gadget = nullptr;
     if (frmNuvoro == this) {
         frmNuvoro = nullptr;
     }
@@ -49,7 +51,14 @@ void TfrmNuvoro::FormActivate() {
     }
     EscondeBarraTarefa();
     Inic->setIniciandoGadget(false);
-    // The gadget is created, placed and started here once it exists.
+
+    m_gadget = std::make_unique<TNuvoro>(this);
+    Gadget = m_gadget.get();
+    Gadget->setInicializacao(Inic);
+    Gadget->setConfig(Inic->getConfiguracao());
+    Gadget->setConexao(Inic->getConexao());
+    Gadget->PosicionaGadGet();
+    Gadget->IniciarGadget(Gadget);
 }
 
 void TfrmNuvoro::FormDestroy() {

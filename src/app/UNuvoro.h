@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gadgets/ClassNuvoro.h"
 #include "gadgets/TInicializacao.h"
 #include "scene/TForm.h"
 
@@ -30,6 +31,9 @@ private:
     void encerrar() override;
 
     std::unique_ptr<TInicializacao> m_inic;
+    // Declared after the start-up object, so the gadget goes first; before the scene, which
+    // the form frees after its members.
+    std::unique_ptr<TNuvoro> m_gadget;
     bool m_encerrar = false;
     bool m_mostrado = false;
 };
@@ -37,3 +41,5 @@ private:
 // The host form and the start-up object (set when the form is created).
 extern TfrmNuvoro* frmNuvoro;
 extern TInicializacao* Inic;
+// The sales gadget, created at the host form's first activation.
+extern TNuvoro* Gadget;

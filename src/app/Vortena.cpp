@@ -6,6 +6,9 @@
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char** argv) {
     // A second instance ends here, silently, before anything else happens.
     VerificaExeAberto(QStringLiteral("frmNuvoro"));
@@ -17,7 +20,14 @@ int main(int argc, char** argv) {
             return 0;
         }
         form.show();
-        return app.exec();
+        const int rc = app.exec();
+        if (TNuvoro::AlgumaAtualizacaoEmAndamento()) {
+            // The configuration is saved already; a database that keeps a refresh waiting must
+            // not keep the program from ending.
+            std::fflush(nullptr);
+            std::_Exit(rc);
+        }
+        return rc;
     } catch (const plat::Exception& e) {
         // An error that start-up does not handle itself (the configuration file could not be
         // written): report it and end.

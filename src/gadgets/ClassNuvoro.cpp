@@ -1,0 +1,416 @@
+#include "gadgets/ClassNuvoro.h"
+
+#include "common/UFuncoesVariaveisGui.h"
+#include "gadgets/TConfig.h"
+#include "gadgets/UImagensIcones.h"
+#include "platform/Application.h"
+#include "platform/SysUtils.h"
+#include "scene/TForm.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+
+namespace {
+
+const QString kFormatoValor = QStringLiteral("#,###0.00");
+const QString kFormatoPorcentagem = QStringLiteral("##0.00");
+const QString kTodasFiliais = QStringLiteral("Todas as Filiais");
+const QString kFonte = QStringLiteral("Tahoma");
+
+// The labels' text colour of the host form's style for the percentage under the dial.
+constexpr TAlphaColor claDarkgray = 0xFFA9A9A9;
+constexpr TAlphaColor corPonteiro = 0xFFFF0000;
+constexpr TAlphaColor corTermometro = 0xFF9D1717;
+
+// Database work under way in this process (refreshes of every gadget).
+std::atomic<int> atualizacoesEmAndamento{0};
+
+TLabel* novoLabel(TControl* dono) {
+    return new TLabel(dono);
+}
+
+} // namespace
+
+TNuvoro::TNuvoro(TForm* AOwner)
+    : TGadgetSimples(AOwner),
+      m_atualizacao(std::make_unique<QFutureWatcher<TAtualizacaoVendas>>()) {
+    QObject::connect(m_atualizacao.get(), &QFutureWatcherBase::finished, m_atualizacao.get(),
+                     [this] { ConcluirAtualizacao(); });
+
+    setInformacoes(NOME_GGT_NUVORO, VERSAO_GADGET,
+                   QStringLiteral("Relvix - Relatório de Faturamento por Pedido"),
+                   QStringLiteral("Esta gadget permite acompanhar o andamento das vendas com base "
+                                  "numa meta estipulada pelo usuário. É realizado também, uma "
+                                  "projeção do montante que será vendido ao final de um "
+                                  "determinado período."));
+    PosGradIni = QPointF(0.5, 1);
+    PosGradFim = QPointF(0.5, 0);
+
+    // The dial view: its detail panel, then the dial with its logo, needle and percentage.
+    rtgPrincipal->setSize(281, 241);
+    AplicaVisualPainel(rtgPrincipal);
+    ConstroiPainel(rtgPrincipal, rrtMetaGauge, lblVendasGauge, lblTendenciaGauge, lblPeriodoGauge,
+                   lblPeriodoGauge2, lblMetaGauge, lblNomeFilialGau, 150);
+
+    imgGauge = new TImage(rtgGadget);
+    imgGauge->setPosition(118, 36);
+    imgGauge->setSize(151, 151);
+    imgGauge->setBitmap(ImagensIcones->imgGauge);
+    LigaEventosImagem(imgGauge);
+
+    imgDiversas = new TImage(imgGauge);
+    imgDiversas->setPosition(50, 44);
+    imgDiversas->setSize(50, 16);
+    imgDiversas->setBitmap(ImagensIcones->imgLogoCinza);
+
+    lnPonteiro = new TLine(imgGauge);
+    lnPonteiro->setPosition(74, 15);
+    lnPonteiro->setSize(20, 61);
+    lnPonteiro->setLineType(TLineType::Left);
+    lnPonteiro->setStrokeColor(corPonteiro);
+    lnPonteiro->setStrokeThickness(2);
+    lnPonteiro->setRotationCenter(0, 1);
+
+    lblPorcGauge = novoLabel(imgGauge);
+    lblPorcGauge->setColor(claDarkgray);
+    ConfigLabel(lblPorcGauge, kFonte, QString(), 17, fsBold, -20, 92, 189, TTextAlign::Center,
+                false, false);
+
+    imgDiversas = new TImage(rtgPrincipal);
+    imgDiversas->setPosition(216, 218);
+    imgDiversas->setSize(52, 17);
+    imgDiversas->setBitmap(ImagensIcones->imgLogoBrenk);
+
+    // The thermometer view: its detail panel, then the thermometer with its column and marker.
+    rtgSecundario = new TRectangle(rtgGadget);
+    rtgSecundario->setPosition(60, 0);
+    rtgSecundario->setSize(221, 241);
+    AplicaVisualPainel(rtgSecundario);
+    rtgSecundario->setVisible(false);
+    ConstroiPainel(rtgSecundario, rrtMetaTermo, lblValorVenda, lblTendencia, lblPeriodo,
+                   lblPeriodo2, lblMeta, lblNomeFilialTer, 151);
+
+    imgTermometro = new TImage(rtgGadget);
+    imgTermometro->setPosition(98, 36);
+    imgTermometro->setSize(274, 180);
+    imgTermometro->setBitmap(ImagensIcones->imgTermometro);
+    imgTermometro->setVisible(false);
+    LigaEventosImagem(imgTermometro);
+
+    rtgTerm = new TRectangle(imgTermometro);
+    rtgTerm->setPosition(143.5, 103);
+    rtgTerm->setSize(0, 10);
+    rtgTerm->setFillColor(corTermometro);
+    rtgTerm->setStrokeColor(corTermometro);
+    rtgTerm->setRotationCenter(0, 1);
+    rtgTerm->setRotationAngle(270);
+
+    lnTerm = new TLine(imgTermometro);
+    lnTerm->setPosition(127, 113);
+    lnTerm->setSize(17, 10);
+    lnTerm->setLineType(TLineType::Top);
+    lnTerm->setStrokeColor(corTermometro);
+
+    lblPorcTerm = novoLabel(imgTermometro);
+    ConfigLabel(lblPorcTerm, kFonte, QStringLiteral("0%"), 11, 0, -4, 105, 128,
+                TTextAlign::Trailing, false, false);
+
+    imgDiversas = new TImage(rtgSecundario);
+    imgDiversas->setPosition(156, 218);
+    imgDiversas->setSize(52, 17);
+    imgDiversas->setBitmap(ImagensIcones->imgLogoBrenk);
+
+    rtgMenu->BringToFront();
+    AjustaGadget(rtgPrincipal, false);
+    for (TControl* superficie :
+         {static_cast<TControl*>(rtgPrincipal), static_cast<TControl*>(rtgSecundario),
+          static_cast<TControl*>(imgTermometro), static_cast<TControl*>(imgGauge)}) {
+        AssociaEventosComuns(superficie);
+    }
+    // Registered to start with the session; a registration that cannot be written does not
+    // stop the gadget.
+    IniciarComWindows(getTitulo(), true);
+}
+
+TNuvoro::~TNuvoro() {
+    // The worker uses the connection and the settings' copy: it must be done before the
+    // gadget and the start-up object go. (The program itself ends without waiting.)
+    m_atualizacao->waitForFinished();
+}
+
+void TNuvoro::AplicaVisualPainel(TShape* painel) const {
+    TBrush fill;
+    fill.Kind = TBrushKind::Gradient;
+    fill.StartPosition = PosGradIni;
+    fill.StopPosition = PosGradFim;
+    fill.Points = {{0xFFB4B4B4, 0}, {0xFFE5E5E5, 1}};
+    painel->setFill(fill);
+    painel->setStrokeColor(claNull);
+    if (auto* r = dynamic_cast<TRectangle*>(painel)) {
+        r->setXRadius(20);
+        r->setYRadius(20);
+    }
+}
+
+void TNuvoro::AplicaVisualMeta(TShape* caixa) const {
+    TBrush fill;
+    fill.Kind = TBrushKind::Gradient;
+    fill.StartPosition = PosGradIni;
+    fill.StopPosition = PosGradFim;
+    fill.Points = {{0xFF454545, 0}, {0xFF828282, 1}};
+    caixa->setFill(fill);
+    caixa->setStrokeColor(claNull);
+    if (auto* r = dynamic_cast<TRectangle*>(caixa)) {
+        r->setCorners(TopRight | BottomLeft);
+    }
+}
+
+void TNuvoro::ConstroiPainel(TRectangle* painel, TRoundRect*& rrtMeta, TLabel*& lblVendas,
+                             TLabel*& lblTend, TLabel*& lblPer, TLabel*& lblPer2,
+                             TLabel*& lblMetaValor, TLabel*& lblNomeFilial, double larguraTitulo) {
+    rrtMeta = new TRoundRect(painel);
+    rrtMeta->setPosition(0, 209);
+    rrtMeta->setSize(121, 32);
+    AplicaVisualMeta(rrtMeta);
+
+    CriarLabel(painel, QString(), kFonte, NOME_GGT_NUVORO, 15, fsBold, 10, 0, larguraTitulo, 15,
+               TTextAlign::Leading, false, true);
+    CriarLabel(painel, QString(), kFonte, QStringLiteral("Valor total das vendas:"), 11, fsBold, 8,
+               48, 100, 23, TTextAlign::Leading, true, false);
+    CriarLabel(painel, QString(), kFonte, QStringLiteral("Tendência de venda:"), 11, fsBold, 8, 104,
+               100, 23, TTextAlign::Leading, true, false);
+    CriarLabel(rrtMeta, QString(), kFonte, QStringLiteral("Meta (R$):"), 11, fsBold, 8, 2, 110, 15,
+               TTextAlign::Leading, false, true);
+
+    lblVendas = novoLabel(painel);
+    ConfigLabel(lblVendas, kFonte, QString(), 12, 0, 8, 72, 100, TTextAlign::Trailing, false,
+                false);
+    lblTend = novoLabel(painel);
+    ConfigLabel(lblTend, kFonte, QString(), 12, 0, 8, 128, 100, TTextAlign::Trailing, false, false);
+    lblPer = novoLabel(painel);
+    ConfigLabel(lblPer, kFonte, QString(), 11, fsBold, 8, 156, 111, TTextAlign::Leading, false,
+                false);
+    lblPer2 = novoLabel(painel);
+    ConfigLabel(lblPer2, kFonte, QString(), 11, 0, 8, 171, 128, TTextAlign::Leading, false, false);
+    lblMetaValor = novoLabel(rrtMeta);
+    ConfigLabel(lblMetaValor, kFonte, QString(), 11, 0, 0, 16, 115, TTextAlign::Trailing, false,
+                false);
+    lblNomeFilial = novoLabel(painel);
+    ConfigLabel(lblNomeFilial, kFonte, kTodasFiliais, 11, fsBold, 8, 190, 170, TTextAlign::Leading,
+                false, false);
+}
+
+void TNuvoro::LigaEventosImagem(TImage* imagem) {
+    imagem->OnMouseEnter = Evento<TGadget>(this, &TGadget::RFecharMouseEnter);
+    imagem->OnMouseLeave = Evento<TGadget>(this, &TGadget::RFecharMouseLeave);
+    imagem->OnMouseDown = Evento<TGadget>(this, &TGadget::RMoverMouseDown);
+    imagem->OnMouseUp = Evento<TGadget>(this, &TGadget::RMoverMouseUp);
+}
+
+void TNuvoro::CriarLabel(TControl* Parent, const QString& NomeLabel, const QString& Fonte,
+                         const QString& Texto, int Tamanho, unsigned Estilo, double X, double Y,
+                         double Width, double Height, TTextAlign Alinhamento, bool WordWrap,
+                         bool AutoSize) {
+    auto* label = new TLabel(Parent);
+    label->setName(NomeLabel);
+    label->setFontFamily(Fonte);
+    label->setFontSize(Tamanho);
+    label->setFontStyle(Estilo);
+    label->setHorzAlign(Alinhamento);
+    label->setText(Texto);
+    label->setSize(Width, Height);
+    label->setWordWrap(WordWrap);
+    label->setAutoSize(AutoSize);
+    label->setPosition(X, Y);
+}
+
+void TNuvoro::ConfigLabel(TLabel* ALabel, const QString& Fonte, const QString& Texto, int Tamanho,
+                          unsigned Estilo, double X, double Y, double Width, TTextAlign Alinhamento,
+                          bool WordWrap, bool AutoSize) {
+    ALabel->setFontFamily(Fonte);
+    ALabel->setFontSize(Tamanho);
+    ALabel->setFontStyle(Estilo);
+    ALabel->setHorzAlign(Alinhamento);
+    ALabel->setText(Texto);
+    ALabel->setWidth(Width);
+    ALabel->setWordWrap(WordWrap);
+    ALabel->setAutoSize(AutoSize);
+    ALabel->setPosition(X, Y);
+}
+
+double TNuvoro::AngDoValor(double Porcentagem) {
+    if (!(Porcentagem >= 0)) {
+        return -100;
+    }
+    if (Porcentagem > 100) {
+        return 100;
+    }
+    return 2 * Porcentagem - 100;
+}
+
+bool TNuvoro::Atualizando() const {
+    return m_atualizacao->isRunning();
+}
+
+bool TNuvoro::AlgumaAtualizacaoEmAndamento() {
+    return atualizacoesEmAndamento.load() > 0;
+}
+
+TImage* TNuvoro::ImagemDaVista() const {
+    return FConfig && FConfig->FModo == QLatin1String("T") ? imgTermometro : imgGauge;
+}
+
+TRectangle* TNuvoro::PainelDaVista() const {
+    return FConfig && FConfig->FModo == QLatin1String("T") ? rtgSecundario : rtgPrincipal;
+}
+
+double TNuvoro::OpacidadeDaVista() const {
+    return plat::StrToInt(FConfig->FTransparencia) / 100.0;
+}
+
+void TNuvoro::IniciarGadget(TComponent* Sender) {
+    TGadgetSimples::IniciarGadget(Sender);
+
+    // The view's opacity now; the rest of the view once the branch name is known.
+    const double opacidade = OpacidadeDaVista();
+    for (TControl* c :
+         {static_cast<TControl*>(imgTermometro), static_cast<TControl*>(rtgSecundario),
+          static_cast<TControl*>(imgGauge), static_cast<TControl*>(rtgPrincipal)}) {
+        c->setOpacity(opacidade);
+    }
+    IniciarAtualizacao();
+}
+
+void TNuvoro::IniciarAtualizacao() {
+    if (Atualizando()) {
+        // Settings saved, or a tick, while the database still works: one more run follows.
+        m_outraAtualizacao = true;
+        return;
+    }
+    m_outraAtualizacao = false;
+    const TConfig copia = *FConfig;
+    TConexao* conexao = FConexao;
+    ++atualizacoesEmAndamento;
+    m_atualizacao->setFuture(QtConcurrent::run([copia, conexao] {
+        struct Fim {
+            ~Fim() { --atualizacoesEmAndamento; }
+        } fim;
+        return TAtualizacaoVendas::executar(copia, *conexao);
+    }));
+}
+
+void TNuvoro::ConcluirAtualizacao() {
+    const TAtualizacaoVendas r = m_atualizacao->result();
+    try {
+        AplicaVisualizacao(r);
+        AtualizaValores(r);
+    } catch (const plat::Exception& e) {
+        plat::TApplication::reportError(e.message());
+    } catch (const std::exception& e) {
+        plat::TApplication::reportError(QString::fromLocal8Bit(e.what()));
+    }
+    if (m_outraAtualizacao) {
+        IniciarAtualizacao();
+    }
+}
+
+void TNuvoro::AplicaVisualizacao(const TAtualizacaoVendas& r) {
+    if (r.falhou == TAtualizacaoVendas::Etapa::NomeFilial) {
+        std::rethrow_exception(r.erro);
+    }
+    lblNomeFilialTer->setText(FConfig->FEmpresa.isEmpty() ? kTodasFiliais : r.nomeFilial);
+    lblNomeFilialGau->setText(lblNomeFilialTer->Text());
+
+    imgGauge->setVisible(false);
+    imgTermometro->setVisible(false);
+    rtgSecundario->setVisible(false);
+    rtgPrincipal->setVisible(false);
+    if (FConfig->FModo == QLatin1String("T")) {
+        imgTermometro->setVisible(true);
+        rtgSecundario->setVisible(true);
+    } else {
+        imgGauge->setVisible(true);
+        rtgPrincipal->setVisible(true);
+    }
+
+    // Every run leaves the gadget expanded.
+    rtgMax->setVisible(false);
+    rtgMin->setVisible(true);
+    AtivDesDetTerm = true;
+}
+
+void TNuvoro::AtualizaValores(const TAtualizacaoVendas& r) {
+    ValorQry = r.ValorQry;
+    if (r.falhou == TAtualizacaoVendas::Etapa::Vendas) {
+        std::rethrow_exception(r.erro);
+    }
+    Tendencia = r.Tendencia;
+
+    lblMeta->setText(plat::FormatFloat(kFormatoValor, plat::StrToFloat(FConfig->FMeta)));
+    lblTendencia->setText(plat::FormatFloat(kFormatoValor, Tendencia));
+    lblMetaGauge->setText(plat::FormatFloat(kFormatoValor, plat::StrToFloat(FConfig->FMeta)));
+    lblTendenciaGauge->setText(plat::FormatFloat(kFormatoValor, Tendencia));
+
+    lblPeriodo2->setText(FConfig->FDataInicial + QStringLiteral(" a ") + FConfig->FDataFinal);
+    lblPeriodoGauge->setText(lblPeriodo->Text());
+    lblPeriodoGauge2->setText(lblPeriodo2->Text());
+
+    const double meta = plat::StrToFloat(FConfig->FMeta);
+    if (meta > 0) {
+        Porcentagem = ValorQry * 100 / meta;
+        lnPonteiro->setRotationAngle(AngDoValor(Porcentagem));
+        rtgTerm->setWidth(Porcentagem);
+        lnTerm->setY(113 - Porcentagem);
+        lblPorcTerm->setY(105 - Porcentagem);
+        lblPorcGauge->setText(plat::FormatFloat(kFormatoPorcentagem, Porcentagem) +
+                              QStringLiteral("%"));
+        lblPorcTerm->setText(plat::FormatFloat(kFormatoPorcentagem, Porcentagem) +
+                             QStringLiteral("%"));
+    } else {
+        lnPonteiro->setRotationAngle(-100);
+        lblPorcGauge->setText(QStringLiteral("0,00%"));
+    }
+
+    lblValorVenda->setText(plat::FormatFloat(kFormatoValor, ValorQry));
+    lblVendasGauge->setText(lblValorVenda->Text());
+}
+
+void TNuvoro::RFecharMouseEnter(TComponent* Sender) {
+    TGadgetSimples::RFecharMouseEnter(Sender);
+    ImagemDaVista()->setOpacity(1);
+    PainelDaVista()->setOpacity(1);
+    if (!AtivDesDetTerm) {
+        PainelDaVista()->setVisible(true);
+    }
+}
+
+void TNuvoro::RFecharMouseLeave(TComponent* Sender) {
+    TGadgetSimples::RFecharMouseLeave(Sender);
+    const double opacidade = OpacidadeDaVista();
+    ImagemDaVista()->setOpacity(opacidade);
+    PainelDaVista()->setOpacity(opacidade);
+    if (!AtivDesDetTerm) {
+        PainelDaVista()->setVisible(false);
+    }
+}
+
+void TNuvoro::RMaximizarClick(TComponent* Sender) {
+    TGadgetSimples::RMaximizarClick(Sender);
+    PainelDaVista()->setVisible(true);
+    AtivDesDetTerm = true;
+}
+
+void TNuvoro::RMinimizarClick(TComponent* Sender) {
+    TGadgetSimples::RMinimizarClick(Sender);
+    PainelDaVista()->setVisible(false);
+    AtivDesDetTerm = false;
+}
+
+void TNuvoro::RConfClick(TComponent*) {
+    // The settings dialog arrives with its own change.
+}
+
+void TNuvoro::RAboutClick(TComponent*) {
+    // The About box arrives with its own change.
+}

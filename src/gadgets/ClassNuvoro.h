@@ -1,0 +1,106 @@
+#pragma once
+
+#include "gadgets/AtualizacaoVendas.h"
+#include "gadgets/TGadgetSimples.h"
+#include "scene/TImage.h"
+#include "scene/TText.h"
+
+#include <QFutureWatcher>
+#include <QPointF>
+#include <memory>
+
+// The gadget's title and the report its figures match.
+inline const QString NOME_GGT_NUVORO = QStringLiteral("Nuvoro");
+
+// The sales gadget: the net sales of the configured period against the target, on a
+// speedometer dial or a thermometer, each with a detail panel of figures beside it.
+//
+// A refresh (IniciarGadget: the first start, a tick of the main timer, a save in the settings
+// dialog) applies the settings at once and does its database work (branch name, reconnection,
+// the sales computation) on a worker thread, so the gadget can still be dragged, hovered and
+// closed while the database is slow. The results are applied on the UI thread in the order of
+// the steps; a step that fails is reported and leaves what follows it as it was. Refreshes never
+// overlap: one asked for while another runs follows it.
+class TNuvoro : public TGadgetSimples {
+public:
+    explicit TNuvoro(TForm* AOwner);
+    ~TNuvoro() override;
+
+    void IniciarGadget(TComponent* Sender) override;
+    void RFecharMouseEnter(TComponent* Sender) override;
+    void RFecharMouseLeave(TComponent* Sender) override;
+    void RMaximizarClick(TComponent* Sender) override;
+    void RMinimizarClick(TComponent* Sender) override;
+    void RConfClick(TComponent* Sender) override;
+    void RAboutClick(TComponent* Sender) override;
+
+    // The needle's angle for a percentage of the target: -100 to +100 degrees.
+    static double AngDoValor(double Porcentagem);
+
+    // True while a refresh's database work is under way.
+    bool Atualizando() const;
+    // True when any gadget of this process has a refresh under way (the program's end must not
+    // wait for a database that may never answer).
+    static bool AlgumaAtualizacaoEmAndamento();
+
+    double Tendencia = 0;
+    double Porcentagem = 0;
+    double ValorQry = 0;
+    bool AtivDesDetTerm = true;
+    QPointF PosGradIni{0.5, 1};
+    QPointF PosGradFim{0.5, 0};
+
+    TLabel* lblVendasGauge = nullptr;
+    TLabel* lblTendenciaGauge = nullptr;
+    TLabel* lblPeriodoGauge = nullptr;
+    TLabel* lblPeriodoGauge2 = nullptr;
+    TLabel* lblValorVenda = nullptr;
+    TLabel* lblTendencia = nullptr;
+    TLabel* lblPeriodo = nullptr;
+    TLabel* lblPeriodo2 = nullptr;
+    TLabel* lblMetaGauge = nullptr;
+    TLabel* lblMeta = nullptr;
+    TLabel* lblPorcGauge = nullptr;
+    TLabel* lblPorcTerm = nullptr;
+    TLabel* lblNomeFilialGau = nullptr;
+    TLabel* lblNomeFilialTer = nullptr;
+    TLine* lnTerm = nullptr;
+    TLine* lnPonteiro = nullptr;
+    TImage* imgGauge = nullptr;
+    TImage* imgTermometro = nullptr;
+    TImage* imgDiversas = nullptr;
+    TRoundRect* rrtMetaGauge = nullptr;
+    TRoundRect* rrtMetaTermo = nullptr;
+    TRectangle* rtgTerm = nullptr;
+    TRectangle* rtgSecundario = nullptr;
+
+protected:
+    void CriarLabel(TControl* Parent, const QString& NomeLabel, const QString& Fonte,
+                    const QString& Texto, int Tamanho, unsigned Estilo, double X, double Y,
+                    double Width, double Height, TTextAlign Alinhamento, bool WordWrap,
+                    bool AutoSize);
+    void ConfigLabel(TLabel* ALabel, const QString& Fonte, const QString& Texto, int Tamanho,
+                     unsigned Estilo, double X, double Y, double Width, TTextAlign Alinhamento,
+                     bool WordWrap, bool AutoSize);
+
+private:
+    void ConstroiPainel(TRectangle* painel, TRoundRect*& rrtMeta, TLabel*& lblVendas,
+                        TLabel*& lblTendencia, TLabel*& lblPeriodo, TLabel*& lblPeriodo2,
+                        TLabel*& lblMeta, TLabel*& lblNomeFilial, double xLogo);
+    void AplicaVisualPainel(TShape* painel) const;
+    void AplicaVisualMeta(TShape* caixa) const;
+    void LigaEventosImagem(TImage* imagem);
+
+    // The view's picture and panel, as FModo chooses them.
+    TImage* ImagemDaVista() const;
+    TRectangle* PainelDaVista() const;
+    double OpacidadeDaVista() const;
+
+    void IniciarAtualizacao();
+    void ConcluirAtualizacao();
+    void AplicaVisualizacao(const TAtualizacaoVendas& r);
+    void AtualizaValores(const TAtualizacaoVendas& r);
+
+    std::unique_ptr<QFutureWatcher<TAtualizacaoVendas>> m_atualizacao;
+    bool m_outraAtualizacao = false;
+};
