@@ -1,0 +1,41 @@
+# A private X11 desktop for the demo and the end-to-end tests: Xvfb with a window manager
+# (openbox), a compositing manager (xcompmgr) and a tray (trayer). Source this file; it defines
+# xsession_start [nocomp] and xsession_stop, and exports DISPLAY.
+
+XSESSION_PIDS=()
+
+xsession_wait_for() { # seconds, command...
+    local n=$(($1 * 10))
+    shift
+    while ((n-- > 0)); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+xsession_start() {
+    local mode=${1:-comp}
+    local disp=:$((90 + RANDOM % 100))
+    while [ -e "/tmp/.X11-unix/X${disp#:}" ]; do disp=:$((90 + RANDOM % 100)); done
+    Xvfb "$disp" -screen 0 "${XSESSION_GEOMETRY:-1280x800x24}" -nolisten tcp >/dev/null 2>&1 &
+    XSESSION_PIDS+=($!)
+    export DISPLAY=$disp
+    xsession_wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
+    openbox >/dev/null 2>&1 &
+    XSESSION_PIDS+=($!)
+    xsession_wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
+        { echo "no window manager" >&2; return 1; }
+    if [ "$mode" = comp ]; then
+        xcompmgr >/dev/null 2>&1 &
+        XSESSION_PIDS+=($!)
+    fi
+    trayer --edge bottom --align right --widthtype pixel --width 200 --height 24 \
+        >/dev/null 2>&1 &
+    XSESSION_PIDS+=($!)
+    sleep 0.5
+}
+
+xsession_stop() {
+    local p
+    for p in "${XSESSION_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${XSESSION_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+    XSESSION_PIDS=()
+}
