@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/IBQuery.h"
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class TConexao;
+class TConfig;
+class TGadgetSimples;
+
+inline const QString MSG_VALOR_INVALIDO = QStringLiteral("Valor inválido!");
+inline const QString MSG_HORA_INVALIDA = QStringLiteral("Hora Inválida");
+inline const QString MSG_DATA_INICIAL_INVALIDA = QStringLiteral("Data Inicial Inválida");
+inline const QString MSG_DATA_FINAL_INVALIDA = QStringLiteral("Data Final Inválida");
+
+// The sales gadget's settings dialog. Its first tab holds the filters of the sales total and
+// the target, its second the window settings. It is made once per run: the branch and sale
+// type lists and the settings are loaded then, and later showings find the controls as the
+// user left them. "Salvar" checks the times and dates, writes every setting into the gadget's
+// configuration and its file, reconnects the database and restarts the gadget; "Cancelar"
+// (or Escape) writes nothing.
+class TFrmConfiguracao : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the lists from the database through the connection and the controls from the
+    // configuration (when its file exists). A database error or a setting that should be a
+    // whole number and is not raises the platform's error out of the constructor.
+    TFrmConfiguracao(TConfig* configuracao, TConexao* conexao, QWidget* parent = nullptr);
+    ~TFrmConfiguracao() override;
+
+    // The gadget whose settings "Salvar" writes; set before each showing.
+    void AdicionaGadget(TGadgetSimples* Gadget) { ggtNuvoro = Gadget; }
+    TGadgetSimples* gadget() const { return ggtNuvoro; }
+
+    void btnSalvarConfClick();
+    void BtnCancelarConfClick();
+    // The target edit: its text kept at two decimals, both while typing and when committed.
+    void EditMetaChange();
+    void EditMetaChangeTracking();
+    // Equal start and end dates (a one-day period) enable the business hours.
+    void edtDataFimExit();
+    // A key pressed in either business-hour edit; true when the key is used up here.
+    bool edtHoraIniExpKeyDown(QLineEdit* edit, const QKeyEvent& evento);
+
+    QFrame* RConf = nullptr;
+    QFrame* rtgTitulo = nullptr;
+    QLabel* Label1 = nullptr;
+    QTabWidget* tbcConfiguracao = nullptr;
+    QWidget* tbiConfig = nullptr;
+    QWidget* tbiGeral = nullptr;
+    QPushButton* btnSalvarConf = nullptr;
+    QPushButton* BtnCancelarConf = nullptr;
+    QLabel* lblFilial = nullptr;
+    QComboBox* ppbEmpresas = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* edtHoraIniExp = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* edtHoraFimExp = nullptr;
+    QLabel* Label13 = nullptr;
+    QLineEdit* EditMeta = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* edtDataIni = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* edtDataFim = nullptr;
+    QLabel* Label7 = nullptr;
+    QComboBox* ppbFiltroData = nullptr;
+    QLabel* Label8 = nullptr;
+    QComboBox* ppbTipoVenda = nullptr;
+    QGroupBox* grbTipoPedido = nullptr;
+    QCheckBox* ckb51 = nullptr;
+    QCheckBox* ckb55 = nullptr;
+    QCheckBox* ckb56 = nullptr;
+    QCheckBox* ckb65 = nullptr;
+    QLabel* lblFaturados = nullptr;
+    QComboBox* ppbFaturados = nullptr;
+    QCheckBox* ckbDevolucoes = nullptr;
+    QCheckBox* ckbTrocas = nullptr;
+    QLabel* lblOpacidade = nullptr;
+    QComboBox* ppbOpacidade = nullptr;
+    QCheckBox* ckbSempreVisivel = nullptr;
+    QLabel* lblModo = nullptr;
+    QComboBox* ppbModo = nullptr;
+
+    // The branch and sale-type look-ups, open for the dialog's life.
+    std::unique_ptr<plat::TIBQuery> qryBusca;
+    std::unique_ptr<plat::TIBQuery> qryBuscaTv;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void MontaControles();
+    void MontaAbaConfiguracao();
+    void MontaAbaGeral();
+    void DefineOrdemTabulacao();
+
+    void FormCreate();
+    void CriaQueryBusca();
+    void CarregaEmpresas();
+    void CarregaTipoVenda();
+    void CarregaConfiguracao();
+    void SelecionaEmpresa(const QString& codigo);
+    void SelecionaTipoVenda(const QString& codigo);
+
+    // Shows the message and puts the focus on the edit when its trimmed text is no valid
+    // time (or date); true when it is valid.
+    bool ConfereHora(QLineEdit* edit);
+    bool ConfereData(QLineEdit* edit, const QString& mensagem);
+    void GravaConfiguracao(TConfig& c) const;
+    QString TiposPedido() const;
+
+    TConfig* FConfiguracao;
+    TConexao* FConexao;
+    TGadgetSimples* ggtNuvoro = nullptr;
+    // Set while the target edit reports a bad number, so the focus moving to the message box
+    // does not report it a second time.
+    bool FAvisandoMeta = false;
+};
+
+// The process-wide settings dialog, made on first use from the start-up object's configuration
+// and connection and then reused. When making it raises an error, nothing is kept and the next
+// call tries again.
+TFrmConfiguracao* obterFrmConfiguracao();
+// Deletes the process-wide dialog now (it is otherwise deleted when the event loop ends).
+void liberarFrmConfiguracao();
+
+// The settings button of a gadget: the dialog handed the gadget, on its first tab, placed by
+// the gadget's content rectangle, kept on the screen and shown modally.
+void abrirConfiguracao(TGadgetSimples* gadget);
