@@ -1,6 +1,8 @@
 #include "gadgets/ClassNuvoro.h"
 
 #include "common/UFuncoesVariaveisGui.h"
+#include "dialogs/UAbout.h"
+#include "dialogs/UConfGadGet.h"
 #include "gadgets/TConfig.h"
 #include "gadgets/UImagensIcones.h"
 #include "platform/Application.h"
@@ -408,9 +410,10 @@ void TNuvoro::RMinimizarClick(TComponent* Sender) {
 }
 
 void TNuvoro::RConfClick(TComponent*) {
-    // The settings dialog arrives with its own change.
+    abrirConfiguracao(this);
 }
 
 void TNuvoro::RAboutClick(TComponent*) {
-    // The About box arrives with its own change.
+    // Placed by the dial view's panel, also in the thermometer view.
+    abrirSobre(this, rtgPrincipal);
 }
