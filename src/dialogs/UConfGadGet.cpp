@@ -3,6 +3,7 @@
 #include "app/UNuvoro.h"
 #include "common/UFuncoesVariaveis.h"
 #include "dialogs/InstanciaDialogo.h"
+#include "dialogs/TBrilhoFoco.h"
 #include "gadgets/TConexao.h"
 #include "gadgets/TConfig.h"
 #include "gadgets/TGadgetSimples.h"
@@ -107,13 +108,14 @@ TFrmConfiguracao::TFrmConfiguracao(TConfig* configuracao, TConexao* conexao, QWi
     setFixedSize(250, 465);
     MontaControles();
     setStyleSheet(folhaDeEstilo());
+    new TBrilhoFoco(this, QColor(0xF6, 0x9E, 0x2D)); // owned by the dialog
     FormCreate();
 }
 
 TFrmConfiguracao::~TFrmConfiguracao() = default;
 
 void TFrmConfiguracao::MontaControles() {
-    QFont fonte = font();
+    QFont fonte(QStringLiteral("Segoe UI"));
     fonte.setPixelSize(12);
     setFont(fonte);
 
@@ -134,7 +136,6 @@ void TFrmConfiguracao::MontaControles() {
     tbcConfiguracao = new QTabWidget(RConf);
     tbcConfiguracao->setObjectName(QStringLiteral("tbcConfiguracao"));
     tbcConfiguracao->setGeometry(4, 31, 240, 402);
-    tbcConfiguracao->setDocumentMode(true);
     tbiConfig = new QWidget;
     tbiConfig->setObjectName(QStringLiteral("tbiConfig"));
     tbiGeral = new QWidget;
@@ -198,7 +199,8 @@ void TFrmConfiguracao::MontaAbaConfiguracao() {
     grbTipoPedido->setGeometry(12, 221, 219, 81);
     grbTipoPedido->setFont(fonteNegrito(grbTipoPedido));
     // The boxes inside keep the regular weight.
-    const QFont regular = font();
+    QFont regular = font();
+    regular.setBold(false);
     ckb51 = criaCheck(grbTipoPedido, "ckb51", QStringLiteral("51 - Digitação/Emissão de NF"),
                       {7, 13, 176, 19});
     ckb55 = criaCheck(grbTipoPedido, "ckb55", QStringLiteral("55 - PDV"), {7, 28, 120, 19});

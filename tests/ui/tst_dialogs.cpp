@@ -769,6 +769,12 @@ private Q_SLOTS:
 
         const QPoint borda = dlg->EditMeta->mapTo(dlg.get(), QPoint(0, 11));
         QCOMPARE(cor(borda), QColor(0xF6, 0x9E, 0x2D));
+        // It glows orange around; the control it left does not.
+        const QColor brilho = cor(borda - QPoint(2, 0));
+        QVERIFY2(brilho.red() - brilho.blue() > 20, qPrintable(brilho.name()));
+        const QPoint fora = dlg->edtDataIni->mapTo(dlg.get(), QPoint(-2, 11));
+        const QColor semBrilho = cor(fora);
+        QVERIFY2(qAbs(semBrilho.red() - semBrilho.blue()) <= 2, qPrintable(semBrilho.name()));
 
         // The check mark of a checked box is orange.
         const QRect caixa(dlg->ckb51->mapTo(dlg.get(), QPoint(0, 0)), QSize(18, 19));
