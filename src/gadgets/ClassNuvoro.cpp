@@ -141,31 +141,27 @@ TNuvoro::~TNuvoro() {
     m_atualizacao->waitForFinished();
 }
 
-void TNuvoro::AplicaVisualPainel(TShape* painel) const {
+TBrush TNuvoro::Gradiente(TAlphaColor embaixo, TAlphaColor emCima) const {
     TBrush fill;
     fill.Kind = TBrushKind::Gradient;
     fill.StartPosition = PosGradIni;
     fill.StopPosition = PosGradFim;
-    fill.Points = {{0xFFB4B4B4, 0}, {0xFFE5E5E5, 1}};
-    painel->setFill(fill);
-    painel->setStrokeColor(claNull);
-    if (auto* r = dynamic_cast<TRectangle*>(painel)) {
-        r->setXRadius(20);
-        r->setYRadius(20);
-    }
+    fill.Points = {{embaixo, 0}, {emCima, 1}};
+    return fill;
 }
 
-void TNuvoro::AplicaVisualMeta(TShape* caixa) const {
-    TBrush fill;
-    fill.Kind = TBrushKind::Gradient;
-    fill.StartPosition = PosGradIni;
-    fill.StopPosition = PosGradFim;
-    fill.Points = {{0xFF454545, 0}, {0xFF828282, 1}};
-    caixa->setFill(fill);
+void TNuvoro::AplicaVisualPainel(TRectangle* painel) const {
+    painel->setFill(Gradiente(0xFFB4B4B4, 0xFFE5E5E5));
+    painel->setStrokeColor(claNull);
+    painel->setXRadius(20);
+    painel->setYRadius(20);
+}
+
+void TNuvoro::AplicaVisualMeta(TRoundRect* caixa) const {
+    // Rounded only at the top right and the bottom left.
+    caixa->setFill(Gradiente(0xFF454545, 0xFF828282));
     caixa->setStrokeColor(claNull);
-    if (auto* r = dynamic_cast<TRectangle*>(caixa)) {
-        r->setCorners(TopRight | BottomLeft);
-    }
+    caixa->setCorners(TopRight | BottomLeft);
 }
 
 void TNuvoro::ConstroiPainel(TRectangle* painel, TRoundRect*& rrtMeta, TLabel*& lblVendas,

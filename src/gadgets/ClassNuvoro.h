@@ -87,8 +87,10 @@ private:
     void ConstroiPainel(TRectangle* painel, TRoundRect*& rrtMeta, TLabel*& lblVendas,
                         TLabel*& lblTendencia, TLabel*& lblPeriodo, TLabel*& lblPeriodo2,
                         TLabel*& lblMeta, TLabel*& lblNomeFilial, double xLogo);
-    void AplicaVisualPainel(TShape* painel) const;
-    void AplicaVisualMeta(TShape* caixa) const;
+    // A gradient from the bottom edge to the top edge, as every fill of the gadget has.
+    TBrush Gradiente(TAlphaColor embaixo, TAlphaColor emCima) const;
+    void AplicaVisualPainel(TRectangle* painel) const;
+    void AplicaVisualMeta(TRoundRect* caixa) const;
     void LigaEventosImagem(TImage* imagem);
 
     // The view's picture and panel, as FModo chooses them.
