@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The two dialogs on a real X11 desktop (Xvfb, openbox, with or without xcompmgr): a
+# screenshot of the screen must show their stated colours and rounded corners.
+# Usage: run_dialogs.sh <e2e_dialogs program> [nocomp]
+set -u
+prog=$1
+mode=${2:-comp}
+work=$(mktemp -d)
+export WINEPREFIX=$work/wine XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$WINEPREFIX/drive_c" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+pids=()
+cleanup() {
+    local p n
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    # The database engine inside the program may take its time over a TERM; do not wait on it.
+    for p in "${pids[@]}"; do
+        n=30
+        while ((n-- > 0)) && kill -0 "$p" 2>/dev/null; do sleep 0.1; done
+        kill -KILL "$p" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail=0
+check() { # description, command...
+    local what=$1
+    shift
+    if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
+}
+wait_for() { # seconds, command...
+    local n=$(($1 * 10))
+    shift
+    while ((n-- > 0)); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+# The server picks a free display and reports it, so runs side by side never share one.
+Xvfb -displayfd 3 -screen 0 1024x600x24 -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/display" || { echo "FAIL - Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
+wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FAIL - Xvfb did not start"; exit 1; }
+openbox >/dev/null 2>&1 & pids+=($!)
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
+    { echo "FAIL - no window manager"; exit 1; }
+if [ "$mode" = comp ]; then
+    xcompmgr >/dev/null 2>&1 & pids+=($!)
+    sleep 0.5
+fi
+
+"$prog" >"$work/prog.log" 2>&1 & pids+=($!)
+wait_for 20 sh -c 'xdotool search --name "^About$" >/dev/null' &&
+    wait_for 10 sh -c 'xdotool search --name "^Configurações$" >/dev/null' ||
+    { echo "FAIL - the dialogs did not show"; cat "$work/prog.log"; exit 1; }
+sleep 1
+
+geometry() { # window name -> X Y
+    local id
+    id=$(xdotool search --name "$1" | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    echo "$X $Y"
+}
+read -r cx cy < <(geometry '^Configurações$')
+read -r ax ay < <(geometry '^About$')
+shot=$work/shot.png
+import -window root "$shot"
+
+pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }
+near() { # x y rrggbb tolerance
+    local got want=$3 tol=$4
+    got=$(pixel "$1" "$2")
+    local i
+    for i in 0 2 4; do
+        local a=$((16#${got:$i:2})) b=$((16#${want:$i:2}))
+        local d=$((a > b ? a - b : b - a))
+        ((d <= tol)) || { echo "  ($1,$2) is #$got, expected #$want" >&2; return 1; }
+    done
+}
+far() { ! near "$@" 2>/dev/null; }
+# Pixels of a colour in a box of the screen (x y w h rrggbb).
+some() {
+    local n
+    n=$(convert "$shot" -crop "$3x$4+$1+$2" +repage -fuzz 12% -fill white -opaque "#$5" \
+        -fill black +opaque white -format '%[fx:mean*w*h]' info:)
+    [ "${n%.*}" -gt 0 ]
+}
+
+check "settings: title bar #787878" near $((cx + 240)) $((cy + 12)) 787878 2
+check "settings: background dark at the bottom (#2F2F2F)" near $((cx + 5)) $((cy + 455)) 2f2f2f 3
+check "settings: background lighter at the top" near $((cx + 3)) $((cy + 40)) 4b4b4b 6
+check "settings: rounded bottom corner" far $((cx + 1)) $((cy + 464)) 2f2f2f 3
+check "settings: orange check marks" some $((cx + 12)) $((cy + 360)) 20 60 f5ab28
+check "settings: grey labels (#A9A9A9)" some $((cx + 16)) $((cy + 45)) 40 20 a9a9a9
+check "About: white at the top" near $((ax + 190)) $((ay + 1)) ffffff 3
+check "About: light grey at the bottom (#B6B6B6)" near $((ax + 100)) $((ay + 202)) b6b6b6 3
+check "About: rounded corner" far "$ax" "$ay" ffffff 40
+check "About: teal title" some $((ax + 75)) $((ay + 15)) 288 32 008080
+check "About: light OK button (#EFEFEF)" some $((ax + 150)) $((ay + 173)) 80 11 efefef
+
+if ((fail)) && [ -n "${VORTENA_E2E_KEEP:-}" ]; then cp "$shot" "$VORTENA_E2E_KEEP"; fi
+exit $fail
