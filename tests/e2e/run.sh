@@ -91,6 +91,25 @@ xdotool mousemove 570 320 click 1
 sleep 0.5
 check "beside the gadget the window below still gets it" grep -q click "$clicks"
 
+# The strip shows beside the gadget while the pointer is over it, and fades once it has left.
+strip_mean() { # screenshot file
+    convert "$1" -crop 23x84+805+100 +repage -colorspace gray -format '%[fx:mean]' info:
+}
+xdotool mousemove 570 320
+sleep 2
+import -window root "$work/no-strip.png"
+# Two steps: entering the window is one event, moving over the gadget the next.
+xdotool mousemove 650 150
+sleep 0.2
+xdotool mousemove 655 152
+sleep 0.5
+shot=${E2E_SHOT_DIR:-$PWD}/strip-$mode.png
+import -window root "$shot"
+echo "screenshot with the strip: $shot"
+check "the strip shows after hovering" \
+    awk -v a="$(strip_mean "$work/no-strip.png")" -v b="$(strip_mean "$shot")" \
+    'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d > 0.05) }'
+
 icons=$(tray_icons)
 check "exactly one tray icon after several starts (found $icons)" test "$icons" -eq 1
 
