@@ -71,9 +71,11 @@ done
 start_host
 host=$(xdotool search --name e2e-host | head -1)
 
+# The window manager takes its time under load: give it a few seconds.
 check "host window off the taskbar" \
-    sh -c "xprop -id $host _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
-check "host window kept above" sh -c "xprop -id $host _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+    wait_for 5 sh -c "xprop -id $host _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+check "host window kept above" \
+    wait_for 5 sh -c "xprop -id $host _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 
 # Where the gadget draws nothing, a click reaches the window below.
 xdotool mousemove 150 150 click 1
