@@ -114,7 +114,11 @@ void TConfig::SalvarIni() {
         gravaSeInformado("Devolucoes", FDevolucoes);
         gravaSeInformado("Trocas", FTrocas);
         gravaSeInformado("Pedidos", FPedidos);
-        gravaSeInformado("TiposPedido", FTiposPedido);
+        // No order type chosen means no filter on the order type: an earlier choice in the
+        // file is cleared, or it would come back at the next start.
+        if (!FTiposPedido.isEmpty() || doc.value(FSecao, QStringLiteral("TiposPedido"))) {
+            grava("TiposPedido", FTiposPedido);
+        }
         gravaSeInformado("TipoVenda", FTipoVenda);
         gravaSeInformado("FiltroData", FFiltroData);
         gravaSeInformado("DataInicial", FDataInicial);

@@ -622,8 +622,8 @@ private Q_SLOTS:
                                       dlg->ckb56->isChecked(), dlg->ckb65->isChecked()};
         clica(dlg->btnSalvarConf);
         QCOMPARE(config->FTiposPedido, gravado);
-        // The file skips empty values of this key, so an empty list leaves the old one there.
-        QCOMPARE(lidaDoArquivo().FTiposPedido, gravado.isEmpty() ? inicial : gravado);
+        // Also an empty list reaches the file, so the next start has no filter either.
+        QCOMPARE(lidaDoArquivo().FTiposPedido, gravado);
         // The same dialog, shown again, keeps the boxes as they were left.
         dlg->show();
         QCOMPARE((QList<bool>{dlg->ckb51->isChecked(), dlg->ckb55->isChecked(),

@@ -156,6 +156,22 @@ private Q_SLOTS:
                                              "Meta=1\r\n");
     }
 
+    // Unchecking every order type is a choice of its own (no filter) and survives a restart.
+    void clearedOrderTypesStayCleared() {
+        TestEnv env;
+        env.writeConfig(kCommon + "[GadGetVendas]\r\nTiposPedido=|51|55|\r\nMeta=10\r\n");
+        TConfig c(QStringLiteral("GadGetVendas"));
+        c.CarregarIni();
+        c.FTiposPedido.clear();
+        c.FMeta.clear();
+        c.SalvarIni();
+        TConfig lido(QStringLiteral("GadGetVendas"));
+        lido.CarregarIni();
+        QCOMPARE(lido.FTiposPedido, QString());
+        QCOMPARE(lido.FMeta, QStringLiteral("10")); // other "if set" keys keep theirs
+        QVERIFY(env.readConfig().contains("TiposPedido=\r\n"));
+    }
+
     void saveRecreatesADeletedFileButNotAMissingFolder() {
         TestEnv env;
         TConfig c(QStringLiteral("GadGetVendas"));
