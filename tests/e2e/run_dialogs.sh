@@ -66,7 +66,7 @@ geometry() { # window name -> X Y
 }
 read -r cx cy < <(geometry '^Configurações$')
 read -r ax ay < <(geometry '^About$')
-shot=$work/shot.png
+shot=${E2E_SHOT_DIR:-$PWD}/dialogs-$mode.png
 import -window root "$shot"
 
 pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }
