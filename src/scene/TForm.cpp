@@ -11,6 +11,41 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// Benchmark hook (bench/bench-gadget), inert unless VORTENA_BENCH_FIRST_FRAME is set: once the
+// view has painted a scene with something in it, writes "first_frame <CLOCK_MONOTONIC ns>"
+// to stderr on the next turn of the event loop, when that paint has gone to the screen.
+void marcaPrimeiroQuadro(QGraphicsView* vista) {
+    struct Filtro : QObject {
+        bool eventFilter(QObject* alvo, QEvent* e) override {
+            auto* v = static_cast<QGraphicsView*>(parent());
+            if (e->type() == QEvent::Paint && alvo == v->viewport() && !v->items().isEmpty()) {
+                v->viewport()->removeEventFilter(this);
+                QTimer::singleShot(0, this, [this] {
+                    timespec t{};
+                    clock_gettime(CLOCK_MONOTONIC, &t);
+                    std::fprintf(stderr, "first_frame %lld\n",
+                                 static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+                    std::fflush(stderr);
+                    deleteLater();
+                });
+            }
+            return false;
+        }
+    };
+    if (!qEnvironmentVariableIsEmpty("VORTENA_BENCH_FIRST_FRAME")) {
+        auto* filtro = new Filtro;
+        filtro->setParent(vista);
+        vista->viewport()->installEventFilter(filtro);
+    }
+}
+
+} // namespace
+
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window) {
     setAttribute(Qt::WA_TranslucentBackground);
 
@@ -34,6 +69,8 @@ TForm::TForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
     m_formaTimer->setInterval(0);
     connect(m_formaTimer, &QTimer::timeout, this, &TForm::aplicaForma);
     connect(m_cena, &QGraphicsScene::changed, this, &TForm::agendaForma);
+
+    marcaPrimeiroQuadro(m_vista);
 }
 
 TForm::~TForm() = default;
