@@ -9,6 +9,7 @@
 #include "platform/SysUtils.h"
 #include "scene/TForm.h"
 
+#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
@@ -298,6 +299,34 @@ void TNuvoro::IniciarAtualizacao() {
     }));
 }
 
+// Test hook, for the end-to-end tests only: when VORTENA_DUMP_LABELS names a file, every
+// finished refresh writes the texts of both views' labels there, one "name=text" line each
+// (UTF-8), so a test can compare what the gadget shows without reading pixels. Without the
+// variable nothing happens.
+static void gravaRotulosParaTeste(const TNuvoro& g) {
+    const QString arquivo = qEnvironmentVariable("VORTENA_DUMP_LABELS");
+    if (arquivo.isEmpty()) {
+        return;
+    }
+    const std::pair<const char*, const TLabel*> rotulos[] = {
+        {"lblVendasGauge", g.lblVendasGauge},     {"lblTendenciaGauge", g.lblTendenciaGauge},
+        {"lblPeriodoGauge", g.lblPeriodoGauge},   {"lblPeriodoGauge2", g.lblPeriodoGauge2},
+        {"lblMetaGauge", g.lblMetaGauge},         {"lblPorcGauge", g.lblPorcGauge},
+        {"lblNomeFilialGau", g.lblNomeFilialGau}, {"lblValorVenda", g.lblValorVenda},
+        {"lblTendencia", g.lblTendencia},         {"lblPeriodo", g.lblPeriodo},
+        {"lblPeriodo2", g.lblPeriodo2},           {"lblMeta", g.lblMeta},
+        {"lblPorcTerm", g.lblPorcTerm},           {"lblNomeFilialTer", g.lblNomeFilialTer},
+    };
+    QSaveFile f(arquivo); // written whole or not at all: a reader never sees half a file
+    if (!f.open(QIODevice::WriteOnly)) {
+        return;
+    }
+    for (const auto& [nome, rotulo] : rotulos) {
+        f.write(QByteArray(nome) + '=' + rotulo->Text().toUtf8() + '\n');
+    }
+    f.commit();
+}
+
 void TNuvoro::ConcluirAtualizacao() {
     const TAtualizacaoVendas r = m_atualizacao->result();
     try {
@@ -308,6 +337,7 @@ void TNuvoro::ConcluirAtualizacao() {
     } catch (const std::exception& e) {
         plat::TApplication::reportError(QString::fromLocal8Bit(e.what()));
     }
+    gravaRotulosParaTeste(*this);
     if (m_outraAtualizacao) {
         IniciarAtualizacao();
     }

@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# The real sales gadget on a private X11 desktop (Xvfb, openbox, xcompmgr, trayer), against a
+# Firebird database made for the test.
+#
+#   vendas.sh <case> <program dir> <e2e_vendas helper> <artefact dir>
+#
+#   tela     the dial and the thermometer at 50 % of the target, read off screenshots
+#   numeros  the gadget's figures equal the report's
+#   arrasto  the gadget follows a drag and closes while a refresh waits on a database that
+#            does not answer (needs the loopback server; exit 77, skipped, without
+#            VORTENA_FB_HOST)
+#
+# <program dir> holds vortena and vortena-report. Screenshots are kept in <artefact dir>. The program runs in pt_BR, on a period wholly in the past (March 2001), so
+# nothing depends on this machine's locale or clock.
+set -u
+caso=$1
+bin=$2
+ajuda=$3
+artefatos=$4
+mkdir -p "$artefatos"
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/wine XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+export FIREBIRD_LOCK=$work/fblock
+mkdir -p "$WINEPREFIX/drive_c/TempBrenk" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$FIREBIRD_LOCK"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM LC_ALL LC_NUMERIC LC_TIME LANGUAGE
+export LANG=pt_BR.UTF-8
+config=$WINEPREFIX/drive_c/TempBrenk/ConfigGadGet.Ini
+rotulos=$work/rotulos.txt
+
+pids=()
+proxy_pid=
+cleanup() {
+    local p
+    if [ -n "$proxy_pid" ]; then
+        kill -CONT -- "-$proxy_pid" 2>/dev/null
+        kill -- "-$proxy_pid" 2>/dev/null
+    fi
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail=0
+check() { # description, command...
+    local what=$1
+    shift
+    if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
+}
+wait_for() { # seconds, command...
+    local n=$(($1 * 10))
+    shift
+    while ((n-- > 0)); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+# --- the desktop ---------------------------------------------------------------------------
+# The server picks a free display and reports it, so runs side by side never share one.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/display" || { echo "FAIL - Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
+wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FAIL - Xvfb did not start"; exit 1; }
+openbox >/dev/null 2>&1 & pids+=($!)
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
+    { echo "FAIL - no window manager"; exit 1; }
+xcompmgr >/dev/null 2>&1 & pids+=($!)
+trayer --edge bottom --align right --widthtype pixel --width 200 --height 24 >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+xdotool mousemove 5 5
+
+# --- the configuration -----------------------------------------------------------------------
+# escreve_config <LocRem> <Servidor> <CaminhoBanco> <Modo> <Meta> <Empresa> <AtualizaDados>
+# The gadget sits at (300, 200). The password is written to the file only, never shown.
+escreve_config() {
+    local senha=${VORTENA_FB_PASSWORD:-masterkey}
+    printf '%s\r\n' \
+        '[Configuracoes]' "LocRem=$1" "Servidor=$2" 'Protocolo=0' "CaminhoBanco=$3" \
+        'Usuario=SYSDBA' "Senha=$senha" \
+        '[GadGetVendas]' "Meta=$5" "Modo=$4" 'Transparencia=100' "Empresa=$6" \
+        "AtualizaDados=$7" 'SempreVisivel=1' 'PosX=300' 'PosY=200' \
+        'Devolucoes=1' 'Trocas=1' 'Pedidos=2' 'TipoVenda=0000' 'FiltroData=0' \
+        'DataInicial=01/03/2001' 'DataFinal=31/03/2001' 'Periodo=1' \
+        'HoraIniExp=08:00' 'HoraFimExp=18:00' >"$config"
+}
+chave() { # the value of a key of the configuration file
+    grep -a "^$1=" "$config" | head -1 | cut -d= -f2- | tr -d '\r'
+}
+
+# --- the program -----------------------------------------------------------------------------
+gadget_pid=
+inicia_gadget() { # starts vortena and waits for its first refresh; false when none came
+    rm -f "$rotulos"
+    VORTENA_DUMP_LABELS=$rotulos "$bin/vortena" >"$work/vortena.log" 2>&1 &
+    gadget_pid=$!
+    pids+=($gadget_pid)
+    if ! wait_for 30 test -s "$rotulos"; then
+        echo "---- vortena's output:"
+        cat "$work/vortena.log"
+        return 1
+    fi
+    sleep 0.7 # the frame that shows the refresh
+}
+# A process that ended is a zombie until this shell reaps it: count that as ended.
+terminou() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
+# Ends the gadget with its close button, the strip's first button at (286, 0) in the gadget at
+# (x, y); the strip shows while the pointer is over the gadget. False when the program is still
+# running 5 s later; it is then killed, so the next start is not refused as a second instance.
+fecha_gadget() { # x, y
+    xdotool mousemove $(($1 + 200)) $(($2 + 100))
+    sleep 0.3
+    xdotool mousemove $(($1 + 286 + 11)) $(($2 + 11))
+    sleep 0.3
+    xdotool click 1
+    wait_for 5 terminou "$gadget_pid"
+    local rc=$?
+    if [ $rc -ne 0 ]; then
+        kill -KILL "$gadget_pid" 2>/dev/null
+        echo "---- vortena's output:"
+        cat "$work/vortena.log"
+    fi
+    wait "$gadget_pid" 2>/dev/null
+    xdotool mousemove 5 5
+    return $rc
+}
+rotulo() { grep "^$1=" "$rotulos" | cut -d= -f2-; }
+foto() { # name: a screenshot of the whole screen, kept
+    local arq=$artefatos/$1.png
+    import -window root "$arq"
+    echo "screenshot: $arq"
+}
+
+# Geometry of the gadget at (gx, gy): the dial picture at (118, 36), its needle's pivot at
+# (74, 76) in it; the thermometer picture at (98, 36), its column's base at (143.5, 113).
+gx=300
+gy=200
+
+case "$caso" in
+tela)
+    "$ajuda" banco "$work/erp.fdb" || { echo "FAIL - fixture database"; exit 1; }
+    escreve_config L '' "$work/erp.fdb" G 10000 001 1
+    check "dial view: first refresh" inicia_gadget
+    check "dial view: 50,00% under the dial" test "$(rotulo lblPorcGauge)" = "50,00%"
+    foto vendas-dial
+    check "dial view: the needle points straight up" \
+        "$ajuda" ponteiro "$artefatos/vendas-dial.png" $((gx + 118 + 74)) $((gy + 36 + 76))
+    check "dial view: the close button ends the program" fecha_gadget $gx $gy
+
+    escreve_config L '' "$work/erp.fdb" T 10000 001 1
+    check "thermometer view: first refresh" inicia_gadget
+    check "thermometer view: 50,00% beside the marker" test "$(rotulo lblPorcTerm)" = "50,00%"
+    foto vendas-termometro
+    check "thermometer view: the column is 50 units high" \
+        "$ajuda" termometro "$artefatos/vendas-termometro.png" \
+        "$((gx + 98 + 143)).5" $((gy + 36 + 113)) 50
+    check "thermometer view: the close button ends the program" fecha_gadget $gx $gy
+    ;;
+
+numeros)
+    "$ajuda" banco "$work/erp.fdb" || { echo "FAIL - fixture database"; exit 1; }
+    # 5.000,00 of 7.500,00: a percentage that must be rounded, 66,67%.
+    escreve_config L '' "$work/erp.fdb" G 7500 001 1
+    # An embedded database is open in one process at a time: the report first.
+    "$bin/vortena-report" --json >"$work/relatorio.json" 2>"$work/relatorio.err"
+    check "the report runs" test $? -eq 0
+    check "the report's total is the fixture's" grep -q '"total":5000' "$work/relatorio.json"
+    check "first refresh" inicia_gadget
+    check "the close button ends the program" fecha_gadget $gx $gy
+    check "the gadget's labels show the report's figures" \
+        "$ajuda" compara "$work/relatorio.json" "$rotulos"
+    check "the branch is named" test "$(rotulo lblNomeFilialGau)" = "Loja Centro"
+    ;;
+
+arrasto)
+    if [ -z "${VORTENA_FB_HOST:-}" ]; then
+        echo "skipped: no loopback server (VORTENA_FB_HOST is not set)"
+        exit 77
+    fi
+    fb_port=${VORTENA_FB_PORT:-3050}
+    # The server's own account creates the database file: a folder open to it.
+    dbdir=$work/srv
+    mkdir -p "$dbdir" && chmod 755 "$work" && chmod 777 "$dbdir"
+    "$ajuda" banco "$VORTENA_FB_HOST/$fb_port:$dbdir/erp.fdb" ||
+        { echo "FAIL - fixture database on the server"; exit 1; }
+
+    # A TCP proxy in front of the server, in a process group of its own so that all of it,
+    # the listener and the connection it serves, can be frozen at once.
+    porta_livre() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+    porta=$((20000 + RANDOM % 20000))
+    while ! porta_livre "$porta"; do porta=$((20000 + RANDOM % 20000)); done
+    setsid socat "TCP-LISTEN:$porta,bind=127.0.0.1,fork,reuseaddr" \
+        "TCP:$VORTENA_FB_HOST:$fb_port" >/dev/null 2>&1 &
+    proxy_pid=$!
+    porta_aberta() { (exec 3<>"/dev/tcp/127.0.0.1/$porta") 2>/dev/null; }
+    wait_for 10 porta_aberta || { echo "FAIL - the proxy did not start"; exit 1; }
+    # Bytes the proxy holds unread, on the connections it accepted, or connections waiting in
+    # its listen queue: the receive queue of its sockets (/proc/net/tcp, ports in hex).
+    espera_no_proxy() {
+        local hex sl endereco remoto estado filas resto
+        hex=$(printf '%04X' "$porta")
+        while read -r sl endereco remoto estado filas resto; do
+            [ "${endereco##*:}" = "$hex" ] || continue
+            ((16#${filas##*:} > 0)) && return 0
+        done </proc/net/tcp
+        return 1
+    }
+
+    # AtualizaDados 0: once a click starts the main timer, a refresh starts at once.
+    escreve_config R "127.0.0.1/$porta" "$dbdir/erp.fdb" G 10000 001 0
+    check "first refresh through the proxy" inicia_gadget
+    check "autostart entry while the gadget runs" test -f "$XDG_CONFIG_HOME/autostart/Nuvoro.desktop"
+
+    kill -STOP -- "-$proxy_pid"
+    # A click on the dial panel starts the main timer; its tick refreshes, and the refresh
+    # waits on the frozen proxy.
+    xdotool mousemove $((gx + 40)) $((gy + 120)) click 1
+    check "a refresh waits on the database" wait_for 10 espera_no_proxy
+
+    # Drag by the move handle (the strip shows while the pointer is over the gadget; the
+    # handle is its sixth button, at (286, 84) in the gadget, 23 x 23).
+    hx=$((gx + 286 + 11))
+    hy=$((gy + 84 + 11))
+    xdotool mousemove $((gx + 200)) $((gy + 100))
+    sleep 0.3
+    xdotool mousemove "$hx" "$hy"
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.2
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $((hx + 15 * i)) $((hy + 10 * i))
+        sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1
+    check "the saved position follows the drag while the refresh waits" \
+        wait_for 5 sh -c "grep -aq '^PosX=450' '$config' && grep -aq '^PosY=300' '$config'"
+    echo "saved position: $(chave PosX), $(chave PosY)"
+    check "the refresh is still waiting" espera_no_proxy
+    sleep 0.3
+    xdotool mousemove 5 5
+    sleep 0.3
+    foto vendas-arrastado
+    check "the dial is drawn at its new place" \
+        "$ajuda" ponteiro "$artefatos/vendas-arrastado.png" \
+        $((gx + 150 + 118 + 74)) $((gy + 100 + 36 + 76))
+
+    check "the program ends within 5 s of the close button" fecha_gadget $((gx + 150)) $((gy + 100))
+    check "IniWindows=0 saved" test "$(chave IniWindows)" = 0
+    check "autostart entry removed" test ! -e "$XDG_CONFIG_HOME/autostart/Nuvoro.desktop"
+    kill -CONT -- "-$proxy_pid"
+    ;;
+
+*)
+    echo "usage: vendas.sh tela|numeros|arrasto <program dir> <helper> <artefact dir>" >&2
+    exit 2
+    ;;
+esac
+exit $fail
