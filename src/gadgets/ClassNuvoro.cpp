@@ -12,8 +12,6 @@
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <atomic>
-
 namespace {
 
 const QString kFormatoValor = QStringLiteral("#,###0.00");
@@ -25,9 +23,6 @@ const QString kFonte = QStringLiteral("Tahoma");
 constexpr TAlphaColor claDarkgray = 0xFFA9A9A9;
 constexpr TAlphaColor corPonteiro = 0xFFFF0000;
 constexpr TAlphaColor corTermometro = 0xFF9D1717;
-
-// Database work under way in this process (refreshes of every gadget).
-std::atomic<int> atualizacoesEmAndamento{0};
 
 TLabel* novoLabel(TControl* dono) {
     return new TLabel(dono);
@@ -252,10 +247,6 @@ bool TNuvoro::Atualizando() const {
     return m_atualizacao->isRunning();
 }
 
-bool TNuvoro::AlgumaAtualizacaoEmAndamento() {
-    return atualizacoesEmAndamento.load() > 0;
-}
-
 TImage* TNuvoro::ImagemDaVista() const {
     return FConfig && FConfig->FModo == QLatin1String("T") ? imgTermometro : imgGauge;
 }
@@ -290,13 +281,8 @@ void TNuvoro::IniciarAtualizacao() {
     m_outraAtualizacao = false;
     const TConfig copia = *FConfig;
     TConexao* conexao = FConexao;
-    ++atualizacoesEmAndamento;
-    m_atualizacao->setFuture(QtConcurrent::run([copia, conexao] {
-        struct Fim {
-            ~Fim() { --atualizacoesEmAndamento; }
-        } fim;
-        return TAtualizacaoVendas::executar(copia, *conexao);
-    }));
+    m_atualizacao->setFuture(QtConcurrent::run(
+        [copia, conexao] { return TAtualizacaoVendas::executar(copia, *conexao); }));
 }
 
 // Test hook, for the end-to-end tests only: when VORTENA_DUMP_LABELS names a file, every

@@ -39,9 +39,6 @@ public:
 
     // True while a refresh's database work is under way.
     bool Atualizando() const;
-    // True when any gadget of this process has a refresh under way (the program's end must not
-    // wait for a database that may never answer).
-    static bool AlgumaAtualizacaoEmAndamento();
 
     double Tendencia = 0;
     double Porcentagem = 0;

@@ -122,8 +122,14 @@ void TForm::Close() {
 bool TForm::event(QEvent* e) {
     const bool r = QWidget::event(e);
     switch (e->type()) {
-    case QEvent::WinIdChange:
     case QEvent::Show:
+        // A state asked of the window manager before it has taken the newly mapped window in
+        // is lost: ask again once it surely has.
+        for (const int ms : {300, 2000}) {
+            QTimer::singleShot(ms, this, &TForm::reafirmaEstados);
+        }
+        [[fallthrough]];
+    case QEvent::WinIdChange:
         verificaJanelaNativa();
         agendaForma();
         break;
@@ -136,6 +142,18 @@ bool TForm::event(QEvent* e) {
 void TForm::agendaForma() {
     if (!m_formaTimer->isActive()) {
         m_formaTimer->start();
+    }
+}
+
+void TForm::reafirmaEstados() {
+    if (!isVisible() || !windowHandle()) {
+        return;
+    }
+    if (m_semBarra) {
+        plat::x11::setSkipTaskbar(windowHandle());
+    }
+    if (m_topo) {
+        plat::x11::setAbove(windowHandle(), true);
     }
 }
 

@@ -43,6 +43,7 @@ private:
     void agendaForma();
     void aplicaForma();
     void verificaJanelaNativa();
+    void reafirmaEstados();
 
     QGraphicsScene* m_cena = nullptr;
     QGraphicsView* m_vista = nullptr;
