@@ -546,10 +546,8 @@ void TFrmConfiguracao::btnSalvarConfClick() {
     if (gadget && gadget->FConfig) {
         GravaConfiguracao(*gadget->FConfig);
         gadget->FConfig->SalvarIni();
-        if (gadget->FConexao) {
-            std::lock_guard<std::mutex> trava(gadget->FConexao->trava());
-            gadget->FConexao->conectarBanco();
-        }
+        // The restart reopens the connection first, on the gadget's worker thread, so a
+        // database that does not answer never freezes the dialog or the gadget.
         gadget->IniciarGadget(gadget);
     }
     accept();

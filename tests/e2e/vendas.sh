@@ -213,10 +213,36 @@ arrasto)
     check "first refresh through the proxy" inicia_gadget
     check "autostart entry while the gadget runs" test -f "$XDG_CONFIG_HOME/autostart/Nuvoro.desktop"
 
+    # The settings dialog (the strip's wrench, fourth button at (286, 42)) reads its lists
+    # from the database the first time it opens: open it once and cancel while the database
+    # still answers.
+    abre_configuracoes() {
+        xdotool mousemove $((gx + 200)) $((gy + 100))
+        sleep 0.3
+        xdotool mousemove $((gx + 201)) $((gy + 101))
+        sleep 0.3
+        xdotool mousemove $((gx + 286 + 11)) $((gy + 42 + 11))
+        sleep 0.3
+        xdotool click 1
+        wait_for 10 sh -c 'xdotool search --onlyvisible --name "^Configura" >/dev/null'
+    }
+    # Clicks a button of the dialog: Salvar at (80, 442), Cancelar at (163, 442) in it.
+    botao_do_dialogo() { # x y
+        local d X Y
+        d=$(xdotool search --onlyvisible --name "^Configura" | head -1)
+        eval "$(xdotool getwindowgeometry --shell "$d")"
+        xdotool mousemove $((X + $1)) $((Y + $2))
+        sleep 0.2
+        xdotool click 1
+        wait_for 5 sh -c '! xdotool search --onlyvisible --name "^Configura" >/dev/null'
+    }
+    check "the settings dialog opens" abre_configuracoes
+    check "Cancelar closes it" botao_do_dialogo 163 442
+
     kill -STOP -- "-$proxy_pid"
-    # A click on the dial panel starts the main timer; its tick refreshes, and the refresh
-    # waits on the frozen proxy.
-    xdotool mousemove $((gx + 40)) $((gy + 120)) click 1
+    # "Salvar" restarts the gadget: its refresh then waits on the frozen proxy.
+    check "the settings dialog opens again while the database hangs" abre_configuracoes
+    check "Salvar closes the dialog at once" botao_do_dialogo 80 442
     check "a refresh waits on the database" wait_for 10 espera_no_proxy
 
     # Drag by the move handle (the strip shows while the pointer is over the gadget; the
