@@ -18,18 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail=0
-check() { # description, command...
-    local what=$1
-    shift
-    if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
-}
-wait_for() { # seconds, command...
-    local n=$(($1 * 10))
-    shift
-    while ((n-- > 0)); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
+source "$(dirname "$0")/common.sh"
 
 disp=:$((90 + RANDOM % 100))
 Xvfb "$disp" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)

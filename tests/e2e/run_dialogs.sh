@@ -25,18 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail=0
-check() { # description, command...
-    local what=$1
-    shift
-    if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; fail=1; fi
-}
-wait_for() { # seconds, command...
-    local n=$(($1 * 10))
-    shift
-    while ((n-- > 0)); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
+source "$(dirname "$0")/common.sh"
 
 # The server picks a free display and reports it, so runs side by side never share one.
 Xvfb -displayfd 3 -screen 0 1024x600x24 -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
