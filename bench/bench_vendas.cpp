@@ -107,14 +107,7 @@ int instrucaoPura(const TConfig& c, const QStringList& sql, TConexao& conexao) {
     q.setDatabase(conexao.getBancoDados());
     q.setTransaction(conexao.getTransaction());
     q.SQL() = sql;
-    q.ParamByName(QStringLiteral("PdataIni")).setAsDate(plat::StrToDate(c.FDataInicial));
-    q.ParamByName(QStringLiteral("PdataFim")).setAsDate(plat::StrToDate(c.FDataFinal));
-    if (!c.FEmpresa.isEmpty()) {
-        q.ParamByName(QStringLiteral("PCODEMPRESA")).setAsString(c.FEmpresa);
-    }
-    if (c.FTipoVenda != QLatin1String("0000")) {
-        q.ParamByName(QStringLiteral("PCODTVENDA")).setAsString(c.FTipoVenda);
-    }
+    TVendasNuvoro::AtribuiParametros(q, c);
     q.Open();
     return q.RecordCount();
 }

@@ -148,6 +148,17 @@ QStringList TVendasNuvoro::MontaSql(const TConfig& c) {
     return sql;
 }
 
+void TVendasNuvoro::AtribuiParametros(plat::TIBQuery& q, const TConfig& c) {
+    q.ParamByName(QStringLiteral("PdataIni")).setAsDate(plat::StrToDate(c.FDataInicial));
+    q.ParamByName(QStringLiteral("PdataFim")).setAsDate(plat::StrToDate(c.FDataFinal));
+    if (!c.FEmpresa.isEmpty()) {
+        q.ParamByName(QStringLiteral("PCODEMPRESA")).setAsString(c.FEmpresa);
+    }
+    if (c.FTipoVenda != QLatin1String("0000")) {
+        q.ParamByName(QStringLiteral("PCODTVENDA")).setAsString(c.FTipoVenda);
+    }
+}
+
 double TVendasNuvoro::Projecao(const TConfig& c, double total) {
     return c.FPeriodo == QLatin1String("0") ? projecaoPorHoras(c, total)
                                             : projecaoPorDias(c, total);
@@ -169,14 +180,7 @@ void TVendasNuvoro::ValorDasVendas() {
     q.Close();
     q.SQL() = MontaSql(c);
 
-    q.ParamByName(QStringLiteral("PdataIni")).setAsDate(plat::StrToDate(c.FDataInicial));
-    q.ParamByName(QStringLiteral("PdataFim")).setAsDate(plat::StrToDate(c.FDataFinal));
-    if (!c.FEmpresa.isEmpty()) {
-        q.ParamByName(QStringLiteral("PCODEMPRESA")).setAsString(c.FEmpresa);
-    }
-    if (c.FTipoVenda != QLatin1String("0000")) {
-        q.ParamByName(QStringLiteral("PCODTVENDA")).setAsString(c.FTipoVenda);
-    }
+    AtribuiParametros(q, c);
 
     q.Open();
     for (q.First(); !q.Eof(); q.Next()) {

@@ -31,6 +31,8 @@ public:
 
     // The sales statement for these settings, one entry per line.
     static QStringList MontaSql(const TConfig& config);
+    // Sets the statement's parameters from the settings (dates through StrToDate).
+    static void AtribuiParametros(plat::TIBQuery& q, const TConfig& config);
     // The order-type condition for the order types named in the setting, or empty.
     static QString CondicaoTiposPedido(const QString& tiposPedido);
     // The projection of a total for these settings at the clock's current moment.
