@@ -1,5 +1,6 @@
 #include "dialogs/UAbout.h"
 
+#include "dialogs/AcimaDoGadget.h"
 #include "dialogs/InstanciaDialogo.h"
 #include "dialogs/TBotaoOk.h"
 #include "dialogs/TQuadroFigura.h"
@@ -127,5 +128,6 @@ void abrirSobre(TGadget* gadget, TRectangle* referencia) {
     gadget->VerificaPosForm(dialogo, referencia);
     gadget->VerificaMargens(dialogo);
     dialogo->btnOk->setFocus();
+    mostraAcimaDoGadget(dialogo, gadget);
     dialogo->exec();
 }

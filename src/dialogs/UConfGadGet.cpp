@@ -2,6 +2,7 @@
 
 #include "app/UNuvoro.h"
 #include "common/UFuncoesVariaveis.h"
+#include "dialogs/AcimaDoGadget.h"
 #include "dialogs/InstanciaDialogo.h"
 #include "dialogs/TBrilhoFoco.h"
 #include "gadgets/TConexao.h"
@@ -577,5 +578,6 @@ void abrirConfiguracao(TGadgetSimples* gadget) {
     dialogo->tbcConfiguracao->setCurrentIndex(0);
     gadget->VerificaPosForm(dialogo, gadget->rtgPrincipal);
     gadget->VerificaMargens(dialogo);
+    mostraAcimaDoGadget(dialogo, gadget);
     dialogo->exec();
 }

@@ -58,26 +58,6 @@ read -r ax ay < <(geometry '^About$')
 shot=${E2E_SHOT_DIR:-$PWD}/dialogs-$mode.png
 import -window root "$shot"
 
-pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }
-near() { # x y rrggbb tolerance
-    local got want=$3 tol=$4
-    got=$(pixel "$1" "$2")
-    local i
-    for i in 0 2 4; do
-        local a=$((16#${got:$i:2})) b=$((16#${want:$i:2}))
-        local d=$((a > b ? a - b : b - a))
-        ((d <= tol)) || { echo "  ($1,$2) is #$got, expected #$want" >&2; return 1; }
-    done
-}
-far() { ! near "$@" 2>/dev/null; }
-# Pixels of a colour in a box of the screen (x y w h rrggbb).
-some() {
-    local n
-    n=$(convert "$shot" -crop "$3x$4+$1+$2" +repage -fuzz 12% -fill white -opaque "#$5" \
-        -fill black +opaque white -format '%[fx:mean*w*h]' info:)
-    [ "${n%.*}" -gt 0 ]
-}
-
 check "settings: title bar #787878" near $((cx + 240)) $((cy + 12)) 787878 2
 check "settings: background dark at the bottom (#2F2F2F)" near $((cx + 5)) $((cy + 455)) 2f2f2f 3
 check "settings: background lighter at the top" near $((cx + 3)) $((cy + 40)) 4b4b4b 6

@@ -226,7 +226,39 @@ arrasto)
         wait_for 5 sh -c '! xdotool search --onlyvisible --name "^Configura" >/dev/null'
     }
     check "the settings dialog opens" abre_configuracoes
+    # Both dialogs beside the real gadget, photographed and checked for their colours.
+    d=$(xdotool search --onlyvisible --name "^Configura" | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$d" | sed 's/^/dlg_/')"
+    sleep 0.5
+    foto vendas-configuracoes
+    shot=$artefatos/vendas-configuracoes.png
+    check "settings beside the gadget: title bar #787878" near $((dlg_X + 240)) $((dlg_Y + 12)) 787878 2
+    check "settings beside the gadget: orange check marks" \
+        some $((dlg_X + 12)) $((dlg_Y + 360)) 20 60 f5ab28
+    check "settings beside the gadget: grey labels" some $((dlg_X + 16)) $((dlg_Y + 45)) 40 20 a9a9a9
     check "Cancelar closes it" botao_do_dialogo 163 442
+
+    # The About box: the strip's fifth button, at (286, 63); OK at (190, 184) in the box.
+    xdotool mousemove $((gx + 200)) $((gy + 100))
+    sleep 0.3
+    xdotool mousemove $((gx + 201)) $((gy + 101))
+    sleep 0.3
+    xdotool mousemove $((gx + 286 + 11)) $((gy + 63 + 11))
+    sleep 0.3
+    xdotool click 1
+    check "the About box opens" wait_for 10 sh -c 'xdotool search --onlyvisible --name "^About$" >/dev/null'
+    a=$(xdotool search --onlyvisible --name "^About$" | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$a" | sed 's/^/sob_/')"
+    sleep 0.5
+    foto vendas-sobre
+    shot=$artefatos/vendas-sobre.png
+    check "About beside the gadget: white at the top" near $((sob_X + 190)) $((sob_Y + 1)) ffffff 3
+    check "About beside the gadget: teal title" some $((sob_X + 75)) $((sob_Y + 15)) 288 32 008080
+    xdotool mousemove $((sob_X + 190)) $((sob_Y + 184))
+    sleep 0.2
+    xdotool click 1
+    check "OK closes the About box" \
+        wait_for 5 sh -c '! xdotool search --onlyvisible --name "^About$" >/dev/null'
 
     kill -STOP -- "-$proxy_pid"
     # "Salvar" restarts the gadget: its refresh then waits on the frozen proxy.
