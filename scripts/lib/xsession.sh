@@ -1,6 +1,8 @@
-# A private X11 desktop for the demo and the end-to-end tests: Xvfb with a window manager
-# (openbox), a compositing manager (xcompmgr) and a tray (trayer). Source this file; it defines
-# xsession_start [nocomp] and xsession_stop, and exports DISPLAY.
+# A private X11 desktop for the demo, the benchmarks and the end-to-end tests: Xvfb with a
+# window manager (openbox), a compositing manager (xcompmgr) and a tray (trayer). Source this
+# file; it defines xsession_start [comp|nocomp] and xsession_stop, and exports DISPLAY.
+# Settings: XSESSION_GEOMETRY (default 1280x800x24), XSESSION_TRAY (1: start the tray, the
+# default; 0: none), XSESSION_XVFB_ARGS (more arguments for Xvfb, e.g. -br).
 
 XSESSION_PIDS=()
 
@@ -13,11 +15,16 @@ xsession_wait_for() { # seconds, command...
 
 xsession_start() {
     local mode=${1:-comp}
-    local disp=:$((90 + RANDOM % 100))
-    while [ -e "/tmp/.X11-unix/X${disp#:}" ]; do disp=:$((90 + RANDOM % 100)); done
-    Xvfb "$disp" -screen 0 "${XSESSION_GEOMETRY:-1280x800x24}" -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display and reports it, so desktops side by side never share one.
+    local numero
+    numero=$(mktemp)
+    # shellcheck disable=SC2086
+    Xvfb -displayfd 3 -screen 0 "${XSESSION_GEOMETRY:-1280x800x24}" ${XSESSION_XVFB_ARGS:-} \
+        -nolisten tcp 3>"$numero" >/dev/null 2>&1 &
     XSESSION_PIDS+=($!)
-    export DISPLAY=$disp
+    xsession_wait_for 10 test -s "$numero" || { rm -f "$numero"; echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=:$(head -1 "$numero")
+    rm -f "$numero"
     xsession_wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
     openbox >/dev/null 2>&1 &
     XSESSION_PIDS+=($!)
@@ -27,9 +34,11 @@ xsession_start() {
         xcompmgr >/dev/null 2>&1 &
         XSESSION_PIDS+=($!)
     fi
-    trayer --edge bottom --align right --widthtype pixel --width 200 --height 24 \
-        >/dev/null 2>&1 &
-    XSESSION_PIDS+=($!)
+    if [ "${XSESSION_TRAY:-1}" = 1 ]; then
+        trayer --edge bottom --align right --widthtype pixel --width 200 --height 24 \
+            >/dev/null 2>&1 &
+        XSESSION_PIDS+=($!)
+    fi
     sleep 0.5
 }
 

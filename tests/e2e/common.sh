@@ -1,5 +1,8 @@
-# Shared by the end-to-end scripts: a check that reports and remembers failures, and a wait
-# for a condition. Source it; the script ends with `exit $fail`.
+# Shared by the end-to-end scripts: a check that reports and remembers failures, a wait for a
+# condition, colours of a screenshot, and the private desktop (xsession_start/xsession_stop).
+# Source it; the script ends with `exit $fail`.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
 
 fail=0
 check() { # description, command...

@@ -13,6 +13,7 @@ pids=()
 cleanup() {
     local p
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    xsession_stop
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -20,20 +21,7 @@ trap cleanup EXIT
 
 source "$(dirname "$0")/common.sh"
 
-disp=:$((90 + RANDOM % 100))
-Xvfb "$disp" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-export DISPLAY=$disp
-wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FAIL - Xvfb did not start"; exit 1; }
-openbox >/dev/null 2>&1 & pids+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
-    { echo "FAIL - no window manager"; exit 1; }
-if [ "$mode" = comp ]; then
-    xcompmgr >/dev/null 2>&1 & pids+=($!)
-    sleep 0.5
-fi
-trayer --edge bottom --align right --widthtype pixel --width 200 --height 24 >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+xsession_start "$mode" || { echo "FAIL - no desktop"; exit 1; }
 
 clicks=$work/clicks
 : >"$clicks"

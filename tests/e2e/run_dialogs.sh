@@ -20,6 +20,7 @@ cleanup() {
         while ((n-- > 0)) && kill -0 "$p" 2>/dev/null; do sleep 0.1; done
         kill -KILL "$p" 2>/dev/null
     done
+    xsession_stop
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -27,19 +28,8 @@ trap cleanup EXIT
 
 source "$(dirname "$0")/common.sh"
 
-# The server picks a free display and reports it, so runs side by side never share one.
-Xvfb -displayfd 3 -screen 0 1024x600x24 -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/display" || { echo "FAIL - Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
-wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FAIL - Xvfb did not start"; exit 1; }
-openbox >/dev/null 2>&1 & pids+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
-    { echo "FAIL - no window manager"; exit 1; }
-if [ "$mode" = comp ]; then
-    xcompmgr >/dev/null 2>&1 & pids+=($!)
-    sleep 0.5
-fi
+XSESSION_GEOMETRY=1024x600x24 XSESSION_XVFB_ARGS=-br XSESSION_TRAY=0 xsession_start "$mode" ||
+    { echo "FAIL - no desktop"; exit 1; }
 
 "$prog" >"$work/prog.log" 2>&1 & pids+=($!)
 wait_for 20 sh -c 'xdotool search --name "^About$" >/dev/null' &&

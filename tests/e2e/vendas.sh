@@ -38,6 +38,7 @@ cleanup() {
         kill -- "-$proxy_pid" 2>/dev/null
     fi
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    xsession_stop
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -46,19 +47,7 @@ trap cleanup EXIT
 source "$(dirname "$0")/common.sh"
 
 # --- the desktop ---------------------------------------------------------------------------
-# The server picks a free display and reports it, so runs side by side never share one.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-wait_for 10 test -s "$work/display" || { echo "FAIL - Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
-wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "FAIL - Xvfb did not start"; exit 1; }
-openbox >/dev/null 2>&1 & pids+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' ||
-    { echo "FAIL - no window manager"; exit 1; }
-xcompmgr >/dev/null 2>&1 & pids+=($!)
-trayer --edge bottom --align right --widthtype pixel --width 200 --height 24 >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+xsession_start || { echo "FAIL - no desktop"; exit 1; }
 xdotool mousemove 5 5
 
 # --- the configuration -----------------------------------------------------------------------
@@ -205,14 +194,20 @@ arrasto)
     # The settings dialog (the strip's wrench, fourth button at (286, 42)) reads its lists
     # from the database the first time it opens: open it once and cancel while the database
     # still answers.
-    abre_configuracoes() {
+    # Clicks the strip's button at that Y: the pointer first moves over the gadget, in two
+    # steps (entering the window is one event, moving over the gadget the next), so the strip
+    # shows.
+    botao_da_faixa() { # y
         xdotool mousemove $((gx + 200)) $((gy + 100))
         sleep 0.3
         xdotool mousemove $((gx + 201)) $((gy + 101))
         sleep 0.3
-        xdotool mousemove $((gx + 286 + 11)) $((gy + 42 + 11))
+        xdotool mousemove $((gx + 286 + 11)) $((gy + $1 + 11))
         sleep 0.3
         xdotool click 1
+    }
+    abre_configuracoes() {
+        botao_da_faixa 42
         wait_for 10 sh -c 'xdotool search --onlyvisible --name "^Configura" >/dev/null'
     }
     # Clicks a button of the dialog: Salvar at (80, 442), Cancelar at (163, 442) in it.
@@ -239,13 +234,7 @@ arrasto)
     check "Cancelar closes it" botao_do_dialogo 163 442
 
     # The About box: the strip's fifth button, at (286, 63); OK at (190, 184) in the box.
-    xdotool mousemove $((gx + 200)) $((gy + 100))
-    sleep 0.3
-    xdotool mousemove $((gx + 201)) $((gy + 101))
-    sleep 0.3
-    xdotool mousemove $((gx + 286 + 11)) $((gy + 63 + 11))
-    sleep 0.3
-    xdotool click 1
+    botao_da_faixa 63
     check "the About box opens" wait_for 10 sh -c 'xdotool search --onlyvisible --name "^About$" >/dev/null'
     a=$(xdotool search --onlyvisible --name "^About$" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$a" | sed 's/^/sob_/')"
