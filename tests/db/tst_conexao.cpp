@@ -7,14 +7,10 @@
 #include "platform/FormatSettings.h"
 #include "platform/IBQuery.h"
 #include "support/ErpFixture.h"
+#include "support/SilentServer.h"
 
 #include <QElapsedTimer>
 #include <QTest>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -31,36 +27,6 @@ double countPedidos(TConexao& c) {
     q.Open();
     return q.FieldByName(QStringLiteral("N")).AsFloat();
 }
-
-// A TCP port on 127.0.0.1 that listens: the kernel completes every connection and nobody ever
-// answers. (Plain sockets: the test needs no event loop and no network module.)
-class SilentPort {
-public:
-    SilentPort() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), len) == 0 &&
-            ::listen(m_fd, 8) == 0 &&
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
-            m_port = ntohs(a.sin_port);
-        }
-    }
-    ~SilentPort() { close(); }
-    quint16 port() const { return m_port; }
-    void close() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-
-private:
-    int m_fd = -1;
-    quint16 m_port = 0;
-};
 
 // Collects what the process logs, to show that a password never reaches it.
 QStringList g_logged;
@@ -216,7 +182,7 @@ private Q_SLOTS:
         QFETCH(int, totalMs);
         QFETCH(int, attempts);
         QFETCH(qint64, atLeastMs);
-        SilentPort server;
+        vtest::SilentServer server;
         const quint16 port = server.port();
         QVERIFY(port != 0);
         if (!silent) {
@@ -225,7 +191,7 @@ private Q_SLOTS:
         TConexao c;
         c.setLimites(tentativas, 1, std::chrono::milliseconds(totalMs));
         c.setConfiguracao(QStringLiteral("R"), QStringLiteral("0"),
-                          QStringLiteral("127.0.0.1/%1").arg(port), QStringLiteral("/srv/erp.fdb"),
+                          server.hostAndPort(), QStringLiteral("/srv/erp.fdb"),
                           QStringLiteral("SYSDBA"), vtest::localPassword());
         QElapsedTimer t;
         t.start();
@@ -234,6 +200,9 @@ private Q_SLOTS:
         qInfo("%s: %lld ms", silent ? "silent server" : "closed port", ms);
         QVERIFY2(ms >= atLeastMs && ms < 8000, qPrintable(QString::number(ms)));
         QCOMPARE(c.tentativasFeitas(), attempts); // neither is a reason to give up early
+        if (silent) {
+            QCOMPARE(server.connectionCount(), attempts); // each attempt reached it and waited
+        }
         QVERIFY(!c.conectado());
         QVERIFY(!c.getTransaction()->Active());
     }
