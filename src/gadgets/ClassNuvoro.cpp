@@ -10,6 +10,7 @@
 #include "scene/TForm.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -376,7 +377,11 @@ void TNuvoro::AtualizaValores(const TAtualizacaoVendas& r) {
         lnPonteiro->setRotationAngle(AngDoValor(Porcentagem));
         rtgTerm->setWidth(Porcentagem);
         lnTerm->setY(113 - Porcentagem);
-        lblPorcTerm->setY(105 - Porcentagem);
+        // The label rides on the column's top, but stays inside the thermometer's picture
+        // once the column has left the tube (above 105 %, or far below zero): its figure can
+        // always be read.
+        lblPorcTerm->setY(std::clamp(105 - Porcentagem, 0.0,
+                                     imgTermometro->Height() - lblPorcTerm->Height()));
         lblPorcGauge->setText(plat::FormatFloat(kFormatoPorcentagem, Porcentagem) +
                               QStringLiteral("%"));
         lblPorcTerm->setText(plat::FormatFloat(kFormatoPorcentagem, Porcentagem) +

@@ -188,23 +188,25 @@ private Q_SLOTS:
         QTest::addColumn<double>("coluna");
         QTest::addColumn<QString>("porc");
         QTest::addColumn<QString>("vendas");
+        // The percentage label's Y in the thermometer picture; -1: at the picture's foot.
+        QTest::addColumn<double>("rotuloY");
 
         const QString mar1 = QStringLiteral("01/03/2026");
         const QString mar10 = QStringLiteral("10/03/2026");
         QTest::newRow("half the target") << "1000" << mar1 << mar10 << 0.0 << 50.0 << "50,00%"
-                                         << "500,00";
+                                         << "500,00" << 55.0;
         QTest::newRow("the target") << "500" << mar1 << mar10 << 100.0 << 100.0 << "100,00%"
-                                    << "500,00";
+                                    << "500,00" << 5.0;
         QTest::newRow("beyond the target")
             << "333,33333333" << mar1 << mar10 << 100.0 << 150.0 << "150,00%"
-            << "500,00";
+            << "500,00" << 0.0; // past the tube: kept at the picture's top
         QTest::newRow("two decimals")
             << "1094,6188" << mar1 << mar10 << 2 * 45.678 - 100 << 45.678 << "45,68%"
-            << "500,00";
+            << "500,00" << 105 - 45.678;
         QTest::newRow("a negative total")
             << "1000" << QStringLiteral("20/03/2026") << QStringLiteral("20/03/2026") << -100.0
             << 0.0 << "-80,00%"
-            << "-800,00";
+            << "-800,00" << -1.0;
     }
 
     void fill() {
@@ -215,6 +217,7 @@ private Q_SLOTS:
         QFETCH(double, coluna);
         QFETCH(QString, porc);
         QFETCH(QString, vendas);
+        QFETCH(double, rotuloY);
         config->FMeta = meta;
         config->FDataInicial = dataIni;
         config->FDataFinal = dataFim;
@@ -224,7 +227,11 @@ private Q_SLOTS:
         QVERIFY(qAbs(g->lnPonteiro->RotationAngle() - angulo) < 1e-3);
         QVERIFY(qAbs(g->rtgTerm->Width() - coluna) < 1e-3);
         QVERIFY(qAbs(g->lnTerm->Y() - (113 - g->Porcentagem)) < 1e-9);
-        QVERIFY(qAbs(g->lblPorcTerm->Y() - (105 - g->Porcentagem)) < 1e-9);
+        if (rotuloY < 0) {
+            rotuloY = g->imgTermometro->Height() - g->lblPorcTerm->Height();
+        }
+        QVERIFY2(qAbs(g->lblPorcTerm->Y() - rotuloY) < 1e-3,
+                 qPrintable(QString::number(g->lblPorcTerm->Y())));
         QCOMPARE(g->lblPorcGauge->Text(), porc);
         QCOMPARE(g->lblPorcTerm->Text(), porc);
         QCOMPARE(g->lblVendasGauge->Text(), vendas);
