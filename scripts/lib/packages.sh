@@ -5,7 +5,7 @@ VORTENA_PACKAGES=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     libx11-dev libxext-dev
     xvfb xauth openbox xcompmgr trayer xdotool imagemagick x11-utils socat
-    fonts-dejavu-core fonts-dejavu-extra fonts-liberation
+    fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wine x11-xserver-utils
 )
 
 # Installs what is missing, quietly; does nothing when everything is there.

@@ -6,6 +6,7 @@
 #include "dialogs/TQuadroFigura.h"
 #include "gadgets/TGadget.h"
 #include "gadgets/UImagensIcones.h"
+#include "platform/Fontes.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -53,6 +54,7 @@ TInstanciaDialogo<TfrmAbout>& instancia() {
 } // namespace
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    plat::carregaFontes();
     CriaImagensIcones();
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About"));

@@ -9,6 +9,7 @@
 #include "gadgets/TConfig.h"
 #include "gadgets/TGadgetSimples.h"
 #include "gadgets/UImagensIcones.h"
+#include "platform/Fontes.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SysUtils.h"
 
@@ -101,6 +102,7 @@ TInstanciaDialogo<TFrmConfiguracao>& instancia() {
 TFrmConfiguracao::TFrmConfiguracao(TConfig* configuracao, TConexao* conexao, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), FConfiguracao(configuracao),
       FConexao(conexao) {
+    plat::carregaFontes();
     // The pictures of the style sheet live with the icon store's.
     CriaImagensIcones();
     setObjectName(QStringLiteral("FrmConfiguracao"));

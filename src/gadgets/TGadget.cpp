@@ -4,6 +4,7 @@
 #include "gadgets/TConfig.h"
 #include "gadgets/UImagensIcones.h"
 #include "platform/Cursor.h"
+#include "platform/Fontes.h"
 #include "platform/SysUtils.h"
 #include "scene/TForm.h"
 
@@ -30,6 +31,7 @@ QRect areaTela() {
 } // namespace
 
 TGadget::TGadget(TForm* AOwner) : frmPrincipal(AOwner) {
+    plat::carregaFontes();
     rtgGadget = new TRectangle(AOwner ? AOwner->cena() : nullptr);
     FContainer = rtgGadget;
     rtgGadget->setSize(600, 200);

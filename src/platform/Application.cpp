@@ -1,10 +1,8 @@
 #include "platform/Application.h"
 
 #include "platform/Errors.h"
+#include "platform/Fontes.h"
 #include "platform/MessageBoxes.h"
-
-#include <QFont>
-#include <QStringList>
 
 #include <exception>
 
@@ -15,14 +13,7 @@ bool reporting = false;
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    // The gadget's layout was made for the narrow Windows interface fonts; where they are
-    // missing, condensed fonts of the same width keep its texts inside their boxes.
-    const QStringList estreitas = {QStringLiteral("DejaVu Sans Condensed"),
-                                   QStringLiteral("Liberation Sans Narrow"),
-                                   QStringLiteral("Liberation Sans")};
-    for (const char* familia : {"Tahoma", "Segoe UI", "Segoe UI Semibold"}) {
-        QFont::insertSubstitutions(QLatin1String(familia), estreitas);
-    }
+    carregaFontes();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
