@@ -443,6 +443,17 @@ bool TFrmConfiguracao::edtHoraIniExpKeyDown(QLineEdit* edit, const QKeyEvent& ev
     return !aceito;
 }
 
+void TFrmConfiguracao::FocaPrimeiroControle() {
+    tbcConfiguracao->setCurrentIndex(0);
+    QWidget* controle = ppbEmpresas;
+    while (controle && controle != btnSalvarConf && !controle->isEnabled()) {
+        controle = controle->nextInFocusChain();
+    }
+    if (controle) {
+        controle->setFocus(Qt::TabFocusReason);
+    }
+}
+
 void TFrmConfiguracao::edtDataFimExit() {
     const bool umDia = edtDataIni->text() == edtDataFim->text();
     edtHoraIniExp->setEnabled(umDia);
@@ -577,7 +588,7 @@ void liberarFrmConfiguracao() {
 void abrirConfiguracao(TGadgetSimples* gadget) {
     TFrmConfiguracao* dialogo = obterFrmConfiguracao();
     dialogo->AdicionaGadget(gadget);
-    dialogo->tbcConfiguracao->setCurrentIndex(0);
+    dialogo->FocaPrimeiroControle();
     gadget->VerificaPosForm(dialogo, gadget->rtgPrincipal);
     gadget->VerificaMargens(dialogo);
     mostraAcimaDoGadget(dialogo, gadget);

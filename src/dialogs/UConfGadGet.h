@@ -53,6 +53,9 @@ public:
     void edtDataFimExit();
     // A key pressed in either business-hour edit; true when the key is used up here.
     bool edtHoraIniExpKeyDown(QLineEdit* edit, const QKeyEvent& evento);
+    // Every opening starts on the first tab's first control that can take the focus,
+    // wherever the focus was when the dialog was last closed (Enter then saves, never cancels).
+    void FocaPrimeiroControle();
 
     QFrame* RConf = nullptr;
     QFrame* rtgTitulo = nullptr;

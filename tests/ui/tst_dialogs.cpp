@@ -700,7 +700,8 @@ private Q_SLOTS:
         QCOMPARE(lidaDoArquivo().FTipoVenda, gravado);
     }
 
-    // The gadget's settings button: one dialog for the run, on its first tab at every opening.
+    // The gadget's settings button: one dialog for the run, on its first tab and its first
+    // control at every opening, also after it was left with the focus on "Cancelar".
     void gadgetReusesOneDialog() {
         escreveConfig();
         AvisosMudos avisos;
@@ -712,6 +713,7 @@ private Q_SLOTS:
 
         QList<QWidget*> vistos;
         QList<int> abas;
+        QList<QWidget*> focos;
         const auto responde = [&](bool mudaAba) {
             QTimer::singleShot(0, this, [&, mudaAba] {
                 auto* aberto = qobject_cast<TFrmConfiguracao*>(QApplication::activeModalWidget());
@@ -720,9 +722,11 @@ private Q_SLOTS:
                     return;
                 }
                 abas << aberto->tbcConfiguracao->currentIndex();
+                focos << aberto->focusWidget();
                 QCOMPARE(aberto->gadget(), gadget.get());
                 if (mudaAba) {
                     aberto->tbcConfiguracao->setCurrentIndex(1);
+                    aberto->BtnCancelarConf->setFocus(Qt::TabFocusReason);
                 }
                 QTest::keyClick(aberto, Qt::Key_Escape);
             });
@@ -737,6 +741,8 @@ private Q_SLOTS:
         QCOMPARE(vistos[0], static_cast<QWidget*>(obterFrmConfiguracao()));
         QCOMPARE(vistos[1], vistos[0]);
         QCOMPARE(abas, (QList<int>{0, 0}));
+        QWidget* primeiro = obterFrmConfiguracao()->ppbEmpresas;
+        QCOMPARE(focos, (QList<QWidget*>{primeiro, primeiro}));
         QCOMPARE(gadget->inicios, 0);
 
         // A setting that is not a whole number: the dialog is not made, and nothing is kept.
