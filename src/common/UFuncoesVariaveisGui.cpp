@@ -2,11 +2,13 @@
 
 #include "app/UNuvoro.h"
 #include "gadgets/UImagensIcones.h"
+#include "platform/Application.h"
 #include "platform/Autostart.h"
 #include "platform/Errors.h"
 #include "platform/Tray.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 void EscondeBarraTarefa() {
     EscondeBarraTarefa(frmNuvoro);
@@ -26,8 +28,11 @@ bool IniciarComWindows(const QString& Gadget, bool Adicionar) {
     try {
         plat::autostart::add(Gadget, QCoreApplication::applicationFilePath());
         return true;
-    } catch (const plat::Exception&) {
-        // Starting with the session is a convenience; the gadget runs without it.
+    } catch (const plat::Exception& e) {
+        // Starting with the session is a convenience; the gadget runs without it, and says so
+        // once it is on the screen.
+        const QString mensagem = e.message();
+        QTimer::singleShot(0, qApp, [mensagem] { plat::TApplication::reportError(mensagem); });
         return false;
     }
 }

@@ -4,7 +4,9 @@
 #include "gadgets/TConfig.h"
 #include "gadgets/UImagensIcones.h"
 #include "platform/Cursor.h"
+#include "platform/Errors.h"
 #include "platform/Fontes.h"
+#include "platform/MessageBoxes.h"
 #include "platform/SysUtils.h"
 #include "scene/TForm.h"
 
@@ -209,7 +211,14 @@ void TGadget::RFecharClick(TComponent*) {
     DestroiIcone();
     if (FConfig) {
         FConfig->FIniWindows = QStringLiteral("0");
-        FConfig->SalvarIni();
+        try {
+            FConfig->SalvarIni();
+        } catch (const plat::Exception& e) {
+            // The gadget closes all the same: staying half-closed (no tray icon, no autostart
+            // entry) helps no one. What is lost is what this save would have kept.
+            plat::ShowError(e.message() + QStringLiteral("\r\nO gadget será fechado; a posição em que "
+                                                         "ele está não foi guardada."));
+        }
     }
     if (frmPrincipal) {
         frmPrincipal->Close();

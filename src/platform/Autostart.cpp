@@ -1,10 +1,9 @@
 #include "platform/Autostart.h"
 
-#include "platform/Errors.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace plat::autostart {
 
@@ -80,11 +79,6 @@ QString execArgument(const QString& argument) {
 
 void add(const QString& name, const QString& program) {
     QDir().mkpath(folder());
-    QSaveFile f(entryPath(name));
-    if (!f.open(QIODevice::WriteOnly)) {
-        throw Exception(QStringLiteral("Não foi possível gravar \"%1\": %2")
-                            .arg(f.fileName(), f.errorString()));
-    }
     const QString texto = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=%1\n"
@@ -92,11 +86,7 @@ void add(const QString& name, const QString& program) {
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(escapeString(name), execArgument(program));
-    f.write(texto.toUtf8());
-    if (!f.commit()) {
-        throw Exception(QStringLiteral("Não foi possível gravar \"%1\": %2")
-                            .arg(f.fileName(), f.errorString()));
-    }
+    writeFileAtomically(entryPath(name), texto.toUtf8());
 }
 
 void remove(const QString& name) {

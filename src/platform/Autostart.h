@@ -16,8 +16,9 @@ QString entryPath(const QString& name);
 // (string escapes applied).
 QString execArgument(const QString& argument);
 
-// Writes (or replaces) the entry that starts the program at that path. Raises plat::Exception
-// when the entry cannot be written; an existing entry is then left as it was.
+// Writes (or replaces) the entry that starts the program at that path. Raises
+// plat::EFileWriteError when the entry cannot be written; an existing entry is then left as it
+// was.
 void add(const QString& name, const QString& program);
 // Removes the entry; a missing one is no error, and a failure is not reported.
 void remove(const QString& name);

@@ -22,10 +22,22 @@ public:
     using Exception::Exception;
 };
 
-// A profile (INI) file that could not be written.
-class EIniFileException : public Exception {
+// A file that could not be written, and why.
+class EFileWriteError : public Exception {
 public:
-    using Exception::Exception;
+    enum class Cause { Other, DiskFull, NoPermission, NoFolder };
+    explicit EFileWriteError(const QString& message, Cause cause = Cause::Other)
+        : Exception(message), m_cause(cause) {}
+    Cause cause() const noexcept { return m_cause; }
+
+private:
+    Cause m_cause;
+};
+
+// A profile (INI) file that could not be written, or a change that it cannot hold.
+class EIniFileException : public EFileWriteError {
+public:
+    using EFileWriteError::EFileWriteError;
 };
 
 // An error reported by the database client library, with its own text.

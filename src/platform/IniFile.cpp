@@ -1,12 +1,14 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Blanks.h"
 #include "platform/Cp1252.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <cerrno>
 
 namespace plat {
 
@@ -309,21 +311,21 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     Update([&](ProfileDocument& doc) { doc.setValue(section, key, value); });
 }
 
-// A whole read-change-write. The new contents go to a temporary file in the same folder that
-// then replaces the file in one rename, so a reader never sees half a file and a crash or a
-// full disk leaves the old one in place. A change that leaves the bytes as they were writes
-// nothing.
+// A whole read-change-write. The new contents replace the file in one step (see
+// writeFileAtomically), so a reader never sees half a file and a crash, a full disk or a
+// missing permission leaves the old one in place. A change that leaves the bytes as they were
+// writes nothing.
 void TIniFile::Update(const std::function<void(ProfileDocument&)>& change) {
-    const auto unableToWrite = [this] {
-        return EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
-    };
     QFile current(m_fileName);
     QByteArray before;
     const bool existed = current.exists();
     if (existed) {
         // A file we cannot read must not be replaced by one holding only our change.
-        if (!current.open(QIODevice::ReadOnly))
-            throw unableToWrite();
+        errno = 0;
+        if (!current.open(QIODevice::ReadOnly)) {
+            const int code = errno;
+            throw EIniFileException(writeErrorMessage(m_fileName, code), writeErrorCause(code));
+        }
         before = current.readAll();
         current.close();
     }
@@ -333,15 +335,11 @@ void TIniFile::Update(const std::function<void(ProfileDocument&)>& change) {
     if (existed && after == before)
         return;
 
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw unableToWrite();
-    if (file.write(after) != after.size()) {
-        file.cancelWriting();
-        throw unableToWrite();
+    try {
+        writeFileAtomically(m_fileName, after);
+    } catch (const EFileWriteError& e) {
+        throw EIniFileException(e.message(), e.cause());
     }
-    if (!file.commit())
-        throw unableToWrite();
 }
 
 ProfileDocument TIniFile::Load() const {

@@ -54,8 +54,8 @@ public:
 
     // A missing file, section or key gives the default.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
-    // Writes one key. A missing file is created; a failure raises EIniFileException with the
-    // text "Unable to write to <file name>".
+    // Writes one key. A missing file is created; a failure raises EIniFileException with a
+    // message naming the file and the cause, and leaves the file as it was.
     void WriteString(const QString& section, const QString& key, const QString& value);
     // Applies several changes and saves them in one atomic replacement of the file.
     void Update(const std::function<void(ProfileDocument&)>& change);

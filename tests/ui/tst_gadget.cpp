@@ -9,6 +9,7 @@
 #include "platform/SysUtils.h"
 #include "platform/Tray.h"
 #include "scene/TImage.h"
+#include "support/ModalBoxes.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -255,6 +256,25 @@ private Q_SLOTS:
         QTest::mousePress(viewport(), Qt::LeftButton, {}, ponto(*form, gadget->rtgConfig));
         QTest::mouseRelease(viewport(), Qt::LeftButton, {}, QPoint(2, 790));
         QCOMPARE(gadget->conf, 1);
+    }
+
+    // A file that cannot be written (here its folder is gone) does not keep the gadget
+    // half-closed: the user is told what was lost, and the gadget ends all the same.
+    void closeWithAnUnwritableFileStillEnds() {
+        gadget->setInformacoes(QStringLiteral("Nuvoro"), {}, {}, {});
+        gadget->basePassos = true;
+        gadget->IniciarGadget(gadget.get());
+        QVERIFY(QDir(env->configFolder()).removeRecursively());
+
+        ModalBoxAnswerer caixas;
+        gadget->RFecharClick(gadget->rtgFechar);
+        QCOMPARE(caixas.boxes().size(), 1);
+        const QString texto = caixas.boxes().constFirst().text;
+        QVERIFY2(texto.contains(env->configFile()), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("posição")), qPrintable(texto));
+        QVERIFY(!texto.contains(QStringLiteral("Unable")));
+        QCOMPARE(plat::tray::count(), 0);
+        QVERIFY(!form->isVisible());
     }
 
     void closeButtonEndsTheGadget() {

@@ -185,7 +185,8 @@ private Q_SLOTS:
             c.SalvarIni();
             QFAIL("saving into a missing folder must fail");
         } catch (const plat::EIniFileException& e) {
-            QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + env.configFile());
+            QVERIFY(e.message().contains(env.configFile()));
+            QVERIFY(e.message().contains(QStringLiteral("a pasta não existe")));
         }
     }
 

@@ -298,7 +298,10 @@ private Q_SLOTS:
             TIniFile(name).WriteString("S", "K", "v");
             QFAIL("the write succeeded");
         } catch (const EIniFileException& e) {
-            QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + name);
+            QCOMPARE(e.cause(), EFileWriteError::Cause::NoFolder);
+            QCOMPARE(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": a "
+                                                 "pasta não existe. O arquivo não foi alterado.")
+                                      .arg(name));
         }
         QVERIFY(!QFileInfo::exists(path("absent")));
     }
