@@ -98,6 +98,10 @@ void TForm::EscondeBarraTarefa() {
 }
 
 QRegion TForm::regiaoDesenhada() const {
+    // Every shape is cut to the gadget that holds it (its top-level control) and to the
+    // window before it becomes part of the region: a shape that grows without bound (a
+    // thermometer column at a huge percentage) then costs no more than what can be seen.
+    const QRectF janela = m_cena->sceneRect();
     QRegion r;
     for (QGraphicsItem* item : m_cena->items()) {
         auto* c = dynamic_cast<TControl*>(item);
@@ -108,7 +112,17 @@ QRegion TForm::regiaoDesenhada() const {
         if (forma.isEmpty()) {
             continue;
         }
-        const QPolygonF poligono = c->sceneTransform().map(forma).toFillPolygon();
+        QPainterPath naCena = c->sceneTransform().map(forma);
+        const QRectF limite = janela & c->topLevelItem()->sceneBoundingRect();
+        if (limite.isEmpty()) {
+            continue;
+        }
+        if (!limite.contains(naCena.boundingRect())) {
+            QPainterPath recorte;
+            recorte.addRect(limite);
+            naCena = naCena.intersected(recorte);
+        }
+        const QPolygonF poligono = naCena.toFillPolygon();
         r += QRegion(m_vista->mapFromScene(poligono), Qt::WindingFill).translated(m_vista->pos());
     }
     return r;

@@ -253,6 +253,24 @@ private Q_SLOTS:
         QCOMPARE(g->lblMeta->Text(), QStringLiteral("0,00"));
     }
 
+    // A tiny target makes the thermometer's column enormous (500 of sales against a target of
+    // 0,0000005 is 10^11 %): the window still takes the pointer only inside the gadget, and
+    // working out that shape and painting the window stay cheap.
+    void tinyTargetStaysInsideTheGadget() {
+        config->FModo = QStringLiteral("T");
+        config->FMeta = QStringLiteral("0,0000005");
+        refresh();
+        QVERIFY(g->rtgTerm->Width() > 1e10);
+        const QRectF gadget = g->rtgGadget->sceneBoundingRect();
+        const QRegion regiao = form->regiaoDesenhada();
+        QVERIFY(!regiao.isEmpty());
+        QVERIFY(gadget.toAlignedRect().adjusted(-1, -1, 1, 1).contains(regiao.boundingRect()));
+        // The column is drawn and takes the pointer up to the gadget's top edge.
+        const QPointF topo = g->imgTermometro->mapToScene(QPointF(148, 0));
+        QVERIFY(regiao.contains(form->vista()->mapFromScene(topo) + form->vista()->pos()));
+        QVERIFY(!form->grab().isNull());
+    }
+
     void viewsAndBranch() {
         config->FModo = QStringLiteral("T");
         config->FEmpresa = QStringLiteral("07");

@@ -265,6 +265,47 @@ private Q_SLOTS:
         QVERIFY(form.regiaoDesenhada().contains(QPoint(320, 320)));
         QVERIFY(!form.regiaoDesenhada().contains(QPoint(302, 302)));
     }
+
+    // A shape far larger than its gadget (a thermometer column at 10^9 %, turned upwards)
+    // takes the pointer only inside the gadget, and neither the region nor a repaint costs
+    // more than the visible part.
+    void hugeShapesAreCutToTheirGadget_data() {
+        QTest::addColumn<double>("comprimento");
+        QTest::newRow("10^4 %") << 1e4;
+        QTest::newRow("10^9 %") << 1e9;
+        QTest::newRow("-10^9 %") << -1e9;
+    }
+    void hugeShapesAreCutToTheirGadget() {
+        QFETCH(double, comprimento);
+        TForm form;
+        form.resize(400, 400);
+        form.cena()->setSceneRect(0, 0, 400, 400);
+        auto* gadget = new TRectangle(form.cena());
+        gadget->setPosition(100, 150);
+        gadget->setSize(200, 200);
+        gadget->setFillColor(claNull);
+        gadget->setStrokeColor(claNull);
+        auto* coluna = new TRectangle(gadget);
+        coluna->setPosition(50, 100);
+        coluna->setSize(comprimento, 10);
+        coluna->setStrokeColor(claNull);
+        coluna->setRotationCenter(0, 1);
+        coluna->setRotationAngle(270);
+
+        const QRegion regiao = form.regiaoDesenhada();
+        QVERIFY2(regiao.isEmpty() || QRect(100, 150, 200, 200).contains(regiao.boundingRect()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(regiao.boundingRect().x())
+                                .arg(regiao.boundingRect().y())
+                                .arg(regiao.boundingRect().width())
+                                .arg(regiao.boundingRect().height())));
+        if (comprimento > 0) {
+            // The column runs from its base up to the gadget's top edge.
+            QCOMPARE(regiao.boundingRect(), QRect(140, 150, 10, 110));
+        }
+        const QImage foto = form.grab().toImage();
+        QCOMPARE(foto.size(), QSize(400, 400));
+    }
 };
 
 QTEST_MAIN(TstScene)
