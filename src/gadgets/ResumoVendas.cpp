@@ -54,15 +54,31 @@ QString TResumoVendas::comoTexto() const {
     return out;
 }
 
+namespace {
+
+// An amount as scripts want it: rounded to the cent the way the text shows it (half away from
+// zero on its decimal form), with no binary noise ("242590.48", not "242590.47999999998").
+double centavos(double valor) {
+    static const plat::TFormatSettings ponto; // '.' as the decimal separator
+    return plat::FormatFloat(QStringLiteral("0.00"), valor, ponto).toDouble();
+}
+
+QString dataIso(const QString& data) {
+    return plat::StrToDate(data).toString(Qt::ISODate);
+}
+
+} // namespace
+
 QByteArray TResumoVendas::comoJson() const {
     QJsonObject o;
-    o.insert(QStringLiteral("period_start"), dataInicial);
-    o.insert(QStringLiteral("period_end"), dataFinal);
+    o.insert(QStringLiteral("period_start"), dataIso(dataInicial));
+    o.insert(QStringLiteral("period_end"), dataIso(dataFinal));
     o.insert(QStringLiteral("branch_code"), empresa);
     o.insert(QStringLiteral("branch_name"), filial);
-    o.insert(QStringLiteral("total"), vendas);
-    o.insert(QStringLiteral("projection"), tendencia);
-    o.insert(QStringLiteral("target"), meta);
-    o.insert(QStringLiteral("percentage"), temMeta ? QJsonValue(porcentagem) : QJsonValue());
+    o.insert(QStringLiteral("total"), centavos(vendas));
+    o.insert(QStringLiteral("projection"), centavos(tendencia));
+    o.insert(QStringLiteral("target"), centavos(meta));
+    o.insert(QStringLiteral("percentage"),
+             temMeta ? QJsonValue(centavos(porcentagem)) : QJsonValue());
     return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }

@@ -23,6 +23,7 @@ struct TResumoVendas {
 
     // Aligned text, numbers formatted as the gadget formats them.
     QString comoTexto() const;
-    // The raw numbers as one JSON object.
+    // The figures as one JSON object for scripts: ISO dates (yyyy-mm-dd), amounts and the
+    // percentage rounded to the cent. A date that does not convert raises plat::EConvertError.
     QByteArray comoJson() const;
 };

@@ -56,6 +56,14 @@ private Q_SLOTS:
         db.addPedido(p);
         p.totalPedido = 0.11;
         db.addPedido(p);
+        // Two days whose sum is not a binary fraction: 0.1 + 0.2 is 0.30000000000000004.
+        db.addFilial(QStringLiteral("08"), QStringLiteral("Loja Centro"));
+        p.codEmpresa = QStringLiteral("08");
+        p.totalPedido = 0.1;
+        db.addPedido(p);
+        p.dataPedido = QDate(2001, 3, 6);
+        p.totalPedido = 0.2;
+        db.addPedido(p);
         db.detach();
     }
 
@@ -81,13 +89,38 @@ private Q_SLOTS:
         QCOMPARE(o.value(QStringLiteral("projection")).toDouble(), 1234568.0);
         QCOMPARE(o.value(QStringLiteral("target")).toDouble(), 2500000.0);
         QCOMPARE(o.value(QStringLiteral("branch_name")).toString(), QStringLiteral("Loja Paraná"));
-        QVERIFY(qAbs(o.value(QStringLiteral("percentage")).toDouble() - 49.38272) < 1e-9);
+        QCOMPARE(o.value(QStringLiteral("percentage")).toDouble(), 49.38);
+        QCOMPARE(o.value(QStringLiteral("period_start")).toString(), QStringLiteral("2001-03-01"));
+        QCOMPARE(o.value(QStringLiteral("period_end")).toString(), QStringLiteral("2001-03-31"));
 
         // The same settings under English regional settings: the stored dates do not convert.
         r = runReport({}, QStringLiteral("en_US.UTF-8"));
         QCOMPARE(r.exitCode, 6);
         QVERIFY2(r.err.contains(QStringLiteral("31/03/2001")), qPrintable(r.err));
         QCOMPARE(env.readConfig(), before); // the report only reads
+    }
+
+    // Scripts get amounts to the cent, without binary noise, and ISO dates whatever the
+    // regional settings; the text keeps the regional formats.
+    void jsonForScripts() {
+        TestEnv env;
+        QByteArray cfg = config(QStringLiteral("Meta=0,7\r\n"));
+        cfg.replace("Empresa=07", "Empresa=08");
+        env.writeConfig(cfg);
+        Run r = runReport({QStringLiteral("--json")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("{\"branch_code\":\"08\",\"branch_name\":\"Loja Centro\","
+                                       "\"percentage\":42.86,\"period_end\":\"2001-03-31\","
+                                       "\"period_start\":\"2001-03-01\",\"projection\":0.3,"
+                                       "\"target\":0.7,\"total\":0.3}\n"));
+        r = runReport({});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("Período    01/03/2001 a 31/03/2001\n"
+                                       "Filial     Loja Centro\n"
+                                       "Vendas       0,30\n"
+                                       "Tendência    0,30\n"
+                                       "Meta         0,70\n"
+                                       "Atingido   42,86%\n"));
     }
 
     void noTargetHasNoPercentage() {

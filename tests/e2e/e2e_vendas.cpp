@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QDate>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -191,8 +192,12 @@ int compara(const QString& arquivoJson, const QString& arquivoRotulos) {
     mostra(QString::number(rel.value(QLatin1String("percentage")).toDouble(), 'f', 2)
                    .replace(u'.', u',') + u'%',
            {QStringLiteral("lblPorcGauge"), QStringLiteral("lblPorcTerm")});
-    mostra(rel.value(QLatin1String("period_start")).toString() + QStringLiteral(" a ") +
-               rel.value(QLatin1String("period_end")).toString(),
+    // The report's dates are ISO; the gadget shows them in the short date format.
+    const auto data = [&](const char* chave) {
+        return QDate::fromString(rel.value(QLatin1String(chave)).toString(), Qt::ISODate)
+            .toString(QStringLiteral("dd/MM/yyyy"));
+    };
+    mostra(data("period_start") + QStringLiteral(" a ") + data("period_end"),
            {QStringLiteral("lblPeriodoGauge2"), QStringLiteral("lblPeriodo2")});
     mostra(rel.value(QLatin1String("branch_name")).toString(),
            {QStringLiteral("lblNomeFilialGau"), QStringLiteral("lblNomeFilialTer")});
