@@ -1,17 +1,18 @@
 // vortena-report: the sales gadget's figures on the command line, from the same configuration
 // file and the same database, computed by the same code.
 
+#include "app/Versao.h"
 #include "gadgets/ResumoVendas.h"
 #include "gadgets/TConexao.h"
 #include "gadgets/TConfig.h"
 #include "gadgets/TInicializacao.h"
 #include "platform/Errors.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -26,27 +27,29 @@ enum Saida {
 };
 
 const char* const kAjuda =
-    "Usage: vortena-report [--json]\n"
+    "Uso: vortena-report [--json]\n"
     "\n"
-    "Prints the sales gadget's figures for its configured period: period, branch, net sales,\n"
-    "projection to the end of the period, target and percentage reached. Numbers are\n"
-    "formatted with the system's regional settings (LC_ALL, LC_NUMERIC, LC_TIME, LANG), as\n"
-    "the gadget formats them.\n"
+    "Mostra os números do painel de vendas para o período configurado: período, filial,\n"
+    "vendas líquidas, tendência até o fim do período, meta e percentual atingido. Os números\n"
+    "seguem as configurações regionais do sistema (LC_ALL, LC_NUMERIC, LC_TIME, LANG), como\n"
+    "no painel.\n"
     "\n"
-    "  --json    print the raw numbers as one JSON object: period_start, period_end,\n"
-    "            branch_code, branch_name, total, projection, target, percentage\n"
-    "            (null without a target)\n"
-    "  --help    show this text\n"
+    "  --json           mostra os números como um objeto JSON, para scripts: period_start,\n"
+    "                   period_end (datas ISO, aaaa-mm-dd), branch_code, branch_name, total,\n"
+    "                   projection, target, percentage (valores arredondados ao centavo;\n"
+    "                   percentage é null sem meta)\n"
+    "  -h, --help       mostra este texto\n"
+    "  -v, --version    mostra a versão do programa\n"
     "\n"
-    "Configuration: the file the gadget family shares, C:\\TempBrenk\\ConfigGadGet.Ini,\n"
-    "which is $WINEPREFIX/drive_c/TempBrenk/ConfigGadGet.Ini (WINEPREFIX defaults to\n"
-    "~/.wine). The database settings come from its [Configuracoes] section, the filters\n"
-    "from [GadGetVendas]; the file is only read. An embedded database (a local file) can be\n"
-    "open in one process only: while the gadget has it open, point both at a server.\n"
+    "Configuração: o arquivo C:\\TempBrenk\\ConfigGadGet.Ini, compartilhado pelos gadgets,\n"
+    "que no Linux é $WINEPREFIX/drive_c/TempBrenk/ConfigGadGet.Ini (WINEPREFIX: ~/.wine\n"
+    "quando não definido). O banco de dados vem da seção [Configuracoes], os filtros da\n"
+    "seção [GadGetVendas]; o arquivo só é lido. Um banco local (um arquivo) só pode estar\n"
+    "aberto em um processo por vez: enquanto o painel o usa, aponte os dois para um servidor.\n"
     "\n"
-    "Exit status: 0 figures printed; 2 bad usage; 3 no configuration file; 4 database\n"
-    "settings missing; 5 no connection to the database; 6 a setting that does not convert;\n"
-    "7 a database error.\n";
+    "Código de saída: 0 números mostrados; 2 uso incorreto; 3 arquivo de configuração\n"
+    "ausente; 4 banco de dados não informado; 5 sem conexão com o banco; 6 uma configuração\n"
+    "que não converte; 7 erro do banco de dados.\n";
 
 int falha(Saida codigo, const QString& texto) {
     QString t = texto;
@@ -58,23 +61,42 @@ int falha(Saida codigo, const QString& texto) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool json = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--json") == 0) {
-            json = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kAjuda, stdout);
-            return Ok;
-        } else {
-            std::fprintf(stderr, "vortena-report: unknown argument '%s'\n\n%s", argv[i], kAjuda);
-            return Uso;
-        }
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i) {
+        argumentos << QString::fromLocal8Bit(argv[i]);
     }
+    QCommandLineParser parser;
+    const QCommandLineOption opcaoJson(QStringLiteral("json"));
+    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versao(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions({opcaoJson, ajuda, versao});
+    parser.parse(argumentos);
+    if (parser.isSet(ajuda)) {
+        std::fputs(kAjuda, stdout);
+        return Ok;
+    }
+    if (parser.isSet(versao)) {
+        std::fputs("vortena-report " VORTENA_VERSAO "\n", stdout);
+        return Ok;
+    }
+    if (!parser.unknownOptionNames().isEmpty() || !parser.positionalArguments().isEmpty()) {
+        QString arg;
+        if (parser.unknownOptionNames().isEmpty()) {
+            arg = parser.positionalArguments().constFirst();
+        } else {
+            arg = parser.unknownOptionNames().constFirst();
+            arg.prepend(arg.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"));
+        }
+        QTextStream(stderr) << "vortena-report: argumento desconhecido: " << arg << "\n\n"
+                            << kAjuda;
+        return Uso;
+    }
+    const bool json = parser.isSet(opcaoJson);
 
     const QString arquivo = caminhoArquivoConfig();
     if (!QFileInfo(arquivo).isFile()) {
         return falha(SemArquivo, MSG_GADGETS_NAO_CONFIGURADAS + QStringLiteral("\n(") + arquivo +
-                                     QStringLiteral(" not found)"));
+                                     QStringLiteral(" não encontrado)"));
     }
     try {
         TConfig config(QStringLiteral("GadGetVendas"));
@@ -109,9 +131,9 @@ int main(int argc, char** argv) {
         }
         return Ok;
     } catch (const plat::EConvertError& e) {
-        return falha(ConfiguracaoInvalida, QStringLiteral("invalid setting: ") + e.message());
+        return falha(ConfiguracaoInvalida, QStringLiteral("configuração inválida: ") + e.message());
     } catch (const plat::EIBError& e) {
-        return falha(ErroBanco, QStringLiteral("database error: ") + e.message());
+        return falha(ErroBanco, QStringLiteral("erro do banco de dados: ") + e.message());
     } catch (const plat::Exception& e) {
         return falha(ErroBanco, e.message());
     }
