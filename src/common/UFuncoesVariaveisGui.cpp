@@ -6,6 +6,7 @@
 #include "platform/Autostart.h"
 #include "platform/Errors.h"
 #include "platform/Tray.h"
+#include "platform/WinePath.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -26,7 +27,12 @@ bool IniciarComWindows(const QString& Gadget, bool Adicionar) {
         return true;
     }
     try {
-        plat::autostart::add(Gadget, QCoreApplication::applicationFilePath());
+        plat::autostart::Details detalhes;
+        // Started by the session, the gadget must read the same configuration file.
+        detalhes.winePrefix = plat::nonDefaultWinePrefix();
+        detalhes.icon = QStringLiteral("vortena");
+        detalhes.comment = QStringLiteral("Vendas líquidas do período contra a meta");
+        plat::autostart::add(Gadget, QCoreApplication::applicationFilePath(), detalhes);
         return true;
     } catch (const plat::Exception& e) {
         // Starting with the session is a convenience; the gadget runs without it, and says so
@@ -40,6 +46,10 @@ bool IniciarComWindows(const QString& Gadget, bool Adicionar) {
 void CriaIcone(TForm*, const QString& Nome) {
     // The tip holds at most 127 characters.
     plat::tray::show(IconePrograma(), Nome.left(127));
+}
+
+void DefineEstadoIcone(const QString& Estado) {
+    plat::tray::setState(Estado);
 }
 
 void DestroiIcone() {

@@ -77,15 +77,97 @@ QString execArgument(const QString& argument) {
     return escapeString(arg);
 }
 
-void add(const QString& name, const QString& program) {
+namespace {
+
+// The keys this program writes; any other key of the user's entry is kept.
+bool chavePropria(const QString& chave) {
+    static const QStringList proprias = {
+        QStringLiteral("Type"),    QStringLiteral("Name"),     QStringLiteral("Comment"),
+        QStringLiteral("Exec"),    QStringLiteral("TryExec"),  QStringLiteral("Icon"),
+        QStringLiteral("Terminal"), QStringLiteral("Hidden"),
+        QStringLiteral("X-GNOME-Autostart-enabled")};
+    return proprias.contains(chave);
+}
+
+} // namespace
+
+QString entryText(const QString& name, const QString& program, const Details& details,
+                  const QString& existing) {
+    // What the user's entry says, in its main group, and what follows that group.
+    bool oculto = false;
+    bool desligado = false;
+    QStringList outrasChaves;
+    QStringList outrosGrupos;
+    QString grupo;
+    for (const QString& linha : existing.split(QLatin1Char('\n'))) {
+        const QString t = linha.trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
+            grupo = t;
+        }
+        if (grupo != QLatin1String("[Desktop Entry]")) {
+            if (!grupo.isEmpty()) {
+                outrosGrupos << linha;
+            }
+            continue;
+        }
+        const qsizetype igual = t.indexOf(QLatin1Char('='));
+        if (igual <= 0 || t.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        const QString chave = t.left(igual).trimmed();
+        const QString valor = t.mid(igual + 1).trimmed();
+        if (chave == QLatin1String("Hidden")) {
+            oculto = valor == QLatin1String("true");
+        } else if (chave == QLatin1String("X-GNOME-Autostart-enabled")) {
+            desligado = valor == QLatin1String("false");
+        } else if (!chavePropria(chave)) {
+            outrasChaves << t;
+        }
+    }
+
+    QString exec = execArgument(program);
+    if (!details.winePrefix.isEmpty()) {
+        exec = QStringLiteral("env ") +
+               execArgument(QStringLiteral("WINEPREFIX=") + details.winePrefix) +
+               QLatin1Char(' ') + exec;
+    }
+    QString texto = QStringLiteral("[Desktop Entry]\n"
+                                   "Type=Application\n"
+                                   "Name=%1\n")
+                        .arg(escapeString(name));
+    if (!details.comment.isEmpty()) {
+        texto += QStringLiteral("Comment=") + escapeString(details.comment) + QLatin1Char('\n');
+    }
+    texto += QStringLiteral("Exec=") + exec + QLatin1Char('\n');
+    texto += QStringLiteral("TryExec=") + escapeString(program) + QLatin1Char('\n');
+    if (!details.icon.isEmpty()) {
+        texto += QStringLiteral("Icon=") + escapeString(details.icon) + QLatin1Char('\n');
+    }
+    texto += QStringLiteral("Terminal=false\n");
+    if (oculto) {
+        texto += QStringLiteral("Hidden=true\n");
+    }
+    texto += desligado ? QStringLiteral("X-GNOME-Autostart-enabled=false\n")
+                       : QStringLiteral("X-GNOME-Autostart-enabled=true\n");
+    for (const QString& linha : std::as_const(outrasChaves)) {
+        texto += linha + QLatin1Char('\n');
+    }
+    while (!outrosGrupos.isEmpty() && outrosGrupos.constLast().trimmed().isEmpty()) {
+        outrosGrupos.removeLast();
+    }
+    if (!outrosGrupos.isEmpty()) {
+        texto += QLatin1Char('\n') + outrosGrupos.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+    return texto;
+}
+
+void add(const QString& name, const QString& program, const Details& details) {
     QDir().mkpath(folder());
-    const QString texto = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=%1\n"
-                                         "Exec=%2\n"
-                                         "Terminal=false\n"
-                                         "X-GNOME-Autostart-enabled=true\n")
-                              .arg(escapeString(name), execArgument(program));
+    QString existente;
+    if (QFile atual(entryPath(name)); atual.open(QIODevice::ReadOnly)) {
+        existente = QString::fromUtf8(atual.readAll());
+    }
+    const QString texto = entryText(name, program, details, existente);
     writeFileAtomically(entryPath(name), texto.toUtf8());
 }
 

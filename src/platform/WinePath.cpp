@@ -29,6 +29,16 @@ QString matchEntry(const QString& folder, const QString& name) {
 
 } // namespace
 
+QString nonDefaultWinePrefix() {
+    const QString prefix = qEnvironmentVariable("WINEPREFIX");
+    if (prefix.isEmpty()) {
+        return QString();
+    }
+    const QString absoluto = QDir::cleanPath(QFileInfo(prefix).absoluteFilePath());
+    return absoluto == QDir::cleanPath(QDir::homePath() + QStringLiteral("/.wine")) ? QString()
+                                                                                   : absoluto;
+}
+
 QString localPathForWindowsPath(const QString& windowsPath) {
     static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):([\\\\/].*)?$"),
                                               QRegularExpression::DotMatchesEverythingOption);

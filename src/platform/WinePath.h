@@ -11,4 +11,9 @@ namespace plat {
 // A path that is not a Windows drive path is returned unchanged.
 QString localPathForWindowsPath(const QString& windowsPath);
 
+// The Wine prefix in force as an absolute path when it is not the default (~/.wine); empty
+// when WINEPREFIX is unset or names the default. Programs started elsewhere (the session's
+// autostart) need it given to them to find the same files.
+QString nonDefaultWinePrefix();
+
 } // namespace plat

@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -137,6 +140,98 @@ private Q_SLOTS:
         QVERIFY(IniciarComWindows(QStringLiteral("Outro"), false));
     }
 
+    // What the session and its "startup applications" list show, and a Wine prefix other
+    // than the default given to the program it starts, so it reads the same file.
+    void entryCarriesWhatTheSessionNeeds_data() {
+        QTest::addColumn<QByteArray>("prefixo");
+        QTest::addColumn<QStringList>("antesDoPrograma");
+        const QByteArray casa = QFile::encodeName(QDir::homePath());
+        QTest::newRow("no WINEPREFIX") << QByteArray() << QStringList{};
+        QTest::newRow("the default") << casa + "/.wine/" << QStringList{};
+        QTest::newRow("another, with a space")
+            << QByteArray("/srv/lojas/wine de teste")
+            << QStringList{"env", "WINEPREFIX=/srv/lojas/wine de teste"};
+    }
+
+    void entryCarriesWhatTheSessionNeeds() {
+        QFETCH(QByteArray, prefixo);
+        QFETCH(QStringList, antesDoPrograma);
+        const QByteArray antes = qgetenv("WINEPREFIX");
+        const auto restaura = qScopeGuard([&] { qputenv("WINEPREFIX", antes); });
+        if (prefixo.isNull()) {
+            qunsetenv("WINEPREFIX");
+        } else {
+            qputenv("WINEPREFIX", prefixo);
+        }
+        QVERIFY(IniciarComWindows(QStringLiteral("Nuvoro"), true));
+        const QString arquivo = dir->path() + QStringLiteral("/autostart/Nuvoro.desktop");
+        const QString programa = QCoreApplication::applicationFilePath();
+        QCOMPARE(argumentos(valor(arquivo, QStringLiteral("Exec"))),
+                 antesDoPrograma + QStringList{programa});
+        QCOMPARE(valor(arquivo, QStringLiteral("TryExec")), programa);
+        QCOMPARE(valor(arquivo, QStringLiteral("Icon")), QStringLiteral("vortena"));
+        QVERIFY(!valor(arquivo, QStringLiteral("Comment")).isEmpty());
+        QCOMPARE(valor(arquivo, QStringLiteral("X-GNOME-Autostart-enabled")),
+                 QStringLiteral("true"));
+        const QString validador = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (!validador.isEmpty()) {
+            QProcess v;
+            v.start(validador, {arquivo});
+            QVERIFY(v.waitForFinished());
+            QVERIFY2(v.exitCode() == 0, v.readAllStandardOutput().constData());
+        }
+    }
+
+    // A user who switched the entry off in the desktop's settings keeps it off when the
+    // gadget starts again; what else the user's entry holds stays, the program's keys are
+    // brought up to date.
+    void userOptOutIsKept_data() {
+        QTest::addColumn<QByteArray>("existente");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<QString>("habilitado");
+        QTest::newRow("Hidden")
+            << QByteArray("[Desktop Entry]\nType=Application\nName=Nuvoro\nExec=/old/vortena\n"
+                          "Hidden=true\nX-GNOME-Autostart-Delay=10\n")
+            << "true" << "true";
+        QTest::newRow("GNOME switch, and another group")
+            << QByteArray("[Desktop Entry]\nName=Nuvoro\nExec=/old/vortena\n"
+                          "X-GNOME-Autostart-enabled=false\nX-GNOME-Autostart-Delay=10\n\n"
+                          "[Desktop Action Extra]\nName=Extra\n")
+            << "" << "false";
+        QTest::newRow("switched on again")
+            << QByteArray("[Desktop Entry]\nName=Nuvoro\nExec=/old/vortena\nHidden=false\n"
+                          "X-GNOME-Autostart-enabled=true\nX-GNOME-Autostart-Delay=10\n")
+            << "" << "true";
+    }
+
+    void userOptOutIsKept() {
+        QFETCH(QByteArray, existente);
+        QFETCH(QString, hidden);
+        QFETCH(QString, habilitado);
+        const QString arquivo = dir->path() + QStringLiteral("/autostart/Nuvoro.desktop");
+        QVERIFY(QDir().mkpath(dir->path() + QStringLiteral("/autostart")));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(existente);
+        f.close();
+
+        QVERIFY(IniciarComWindows(QStringLiteral("Nuvoro"), true));
+        QCOMPARE(valor(arquivo, QStringLiteral("Hidden")), hidden);
+        QCOMPARE(valor(arquivo, QStringLiteral("X-GNOME-Autostart-enabled")), habilitado);
+        QCOMPARE(valor(arquivo, QStringLiteral("X-GNOME-Autostart-Delay")), QStringLiteral("10"));
+        QCOMPARE(argumentos(valor(arquivo, QStringLiteral("Exec"))).constLast(),
+                 QCoreApplication::applicationFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray depois = f.readAll();
+        QCOMPARE(depois.count("[Desktop Entry]"), 1);
+        QCOMPARE(depois.count("Hidden="), hidden.isEmpty() ? 0 : 1);
+        QCOMPARE(depois.contains("[Desktop Action Extra]\nName=Extra\n"),
+                 existente.contains("[Desktop Action Extra]"));
+        // The close button still removes it.
+        QVERIFY(IniciarComWindows(QStringLiteral("Nuvoro"), false));
+        QVERIFY(!QFile::exists(arquivo));
+    }
+
     void unwritableFolderDoesNotStopTheGadget() {
         // A file where the folder should be.
         QFile bloqueio(dir->path() + QStringLiteral("/autostart"));
@@ -155,24 +250,37 @@ private Q_SLOTS:
                  QDir::homePath() + QStringLiteral("/.config/autostart/a_b.desktop"));
     }
 
-    // However the calls come, the process holds at most one icon, with the last tip.
+    // However the calls come, the process holds at most one icon, the same object all along
+    // (an icon made anew would blink and move among the others), with the last tip.
     void oneTrayIcon() {
         DestroiIcone();
         QCOMPARE(plat::tray::count(), 0);
         CriaIcone(nullptr, QStringLiteral("Nuvoro"));
+        QSystemTrayIcon* const icone = plat::tray::object();
         DestroiIcone();
+        QCOMPARE(plat::tray::count(), 0);
         CriaIcone(nullptr, QStringLiteral("Nuvoro"));
         QCOMPARE(plat::tray::count(), 1);
         CriaIcone(nullptr, QStringLiteral("Outro"));
         QCOMPARE(plat::tray::count(), 1);
         QCOMPARE(plat::tray::tip(), QStringLiteral("Outro"));
+        QCOMPARE(plat::tray::object(), icone);
         QCOMPARE(QCoreApplication::instance()->findChildren<QSystemTrayIcon*>().size(), 1);
+
+        // The state goes below the title, and stays when the title is set again.
+        DefineEstadoIcone(QStringLiteral("Vendas: 1,00\nAtualizado às 10:00"));
+        QCOMPARE(plat::tray::tip(), QStringLiteral("Outro\nVendas: 1,00\nAtualizado às 10:00"));
+        CriaIcone(nullptr, QStringLiteral("Nuvoro"));
+        QCOMPARE(plat::tray::tip(), QStringLiteral("Nuvoro\nVendas: 1,00\nAtualizado às 10:00"));
+        DefineEstadoIcone(QString());
+        QCOMPARE(plat::tray::tip(), QStringLiteral("Nuvoro"));
+
         CriaIcone(nullptr, QString(200, QLatin1Char('x')));
         QCOMPARE(plat::tray::tip().size(), 127);
         DestroiIcone();
         DestroiIcone();
         QCOMPARE(plat::tray::count(), 0);
-        QCOMPARE(QCoreApplication::instance()->findChildren<QSystemTrayIcon*>().size(), 0);
+        QCOMPARE(QCoreApplication::instance()->findChildren<QSystemTrayIcon*>().size(), 1);
     }
 };
 
