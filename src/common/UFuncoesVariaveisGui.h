@@ -17,7 +17,10 @@ void EscondeBarraTarefa(TForm* form);
 bool IniciarComWindows(const QString& Gadget, bool Adicionar);
 
 // Shows the program's icon in the notification area with the tip Nome (cut to 127
-// characters). The process never has more than one such icon: a second call replaces the tip.
+// characters) as its first line. The icon is one for the life of the process: a second call
+// sets its tip again and the icon keeps its place.
 void CriaIcone(TForm* Form, const QString& Nome);
-// Removes the icon; without one, nothing happens.
+// The lines of the icon's tip below the title: the gadget's state, set at each refresh.
+void DefineEstadoIcone(const QString& Estado);
+// Takes the icon out of the notification area; without one, nothing happens.
 void DestroiIcone();

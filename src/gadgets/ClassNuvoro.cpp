@@ -319,6 +319,10 @@ void TNuvoro::ConcluirAtualizacao() {
     try {
         AplicaVisualizacao(r);
         AtualizaValores(r);
+        // The notification-area icon's tip: the figures and when they were read.
+        DefineEstadoIcone(QStringLiteral("Vendas: %1 (%2 da meta)\nAtualizado às %3")
+                              .arg(lblValorVenda->Text(), lblPorcGauge->Text(),
+                                   plat::Time().toString(QStringLiteral("HH:mm"))));
     } catch (const plat::Exception& e) {
         plat::TApplication::reportError(e.message());
     } catch (const std::exception& e) {

@@ -131,6 +131,22 @@ void TGadget::PosicionaGadGet() {
     }
 }
 
+void TGadget::TrazerParaTela() {
+    rtgGadget->setPosition(areaTela().width() - rtgGadget->Width(), 20);
+    if (frmPrincipal) {
+        frmPrincipal->raise();
+    }
+    SalvaPosicao();
+}
+
+void TGadget::SalvaPosicao() {
+    if (FConfig) {
+        FConfig->FPosX = plat::FloatToStr(rtgGadget->X());
+        FConfig->FPosY = plat::FloatToStr(rtgGadget->Y());
+        FConfig->SalvarIni();
+    }
+}
+
 void TGadget::AjustaGadget(TRectangle* RectBase, bool RetiraMaxMin) {
     rtgGadget->setWidth(rtgMenu->Width() + RectBase->Width() + 10);
     rtgGadget->setHeight(RectBase->Height() + 10);
@@ -316,9 +332,5 @@ void TGadget::RMoverMouseUp(TComponent* Sender, const TMouseInfo&) {
     Capturar = false;
     tmrMover->setEnabled(false);
     tmrPrincipal->setEnabled(true);
-    if (FConfig) {
-        FConfig->FPosX = plat::FloatToStr(rtgGadget->X());
-        FConfig->FPosY = plat::FloatToStr(rtgGadget->Y());
-        FConfig->SalvarIni();
-    }
+    SalvaPosicao();
 }

@@ -51,6 +51,9 @@ public:
     // First placement: the saved position, or the top right of the primary screen (20 pixels
     // from the top). A saved position that is not a whole number raises plat::EConvertError.
     void PosicionaGadGet();
+    // Brings a gadget lost off the screen back to the first placement's top right corner of
+    // the primary screen, in front, and saves that position.
+    void TrazerParaTela();
     // Fits the container and the strip around a content rectangle placed at (0, 0); with
     // RetiraMaxMin true the maximise and minimise buttons go.
     void AjustaGadget(TRectangle* RectBase, bool RetiraMaxMin);
@@ -75,6 +78,9 @@ public:
     virtual void RAboutClick(TComponent* Sender) = 0;
     // (Re)starts the gadget: applies the settings and refreshes the content.
     virtual void IniciarGadget(TComponent* Sender) = 0;
+
+    // Saves the gadget's position into its settings and the file.
+    void SalvaPosicao();
 
     void RMoverMouseDown(TComponent* Sender, const TMouseInfo& info);
     void RMoverMouseUp(TComponent* Sender, const TMouseInfo& info);

@@ -4,12 +4,37 @@
 #include "gadgets/TConfig.h"
 #include "gadgets/TInicializacao.h"
 #include "platform/SysUtils.h"
+#include "platform/Tray.h"
 #include "scene/TForm.h"
+
+#include <QMenu>
 
 #include <limits>
 
-TGadgetSimples::TGadgetSimples(TForm* AOwner) : TGadget(AOwner) {
+TGadgetSimples::TGadgetSimples(TForm* AOwner)
+    : TGadget(AOwner), m_menuIcone(std::make_unique<QMenu>()) {
     rtgPrincipal = new TRectangle(rtgGadget);
+
+    // The menu goes with the gadget, and with it these connections.
+    QMenu* menu = m_menuIcone.get();
+    QObject::connect(menu->addAction(QStringLiteral("Atualizar agora")), &QAction::triggered,
+                     menu, [this] { IniciarGadget(this); });
+    QObject::connect(menu->addAction(QStringLiteral("Configurações…")), &QAction::triggered,
+                     menu, [this] { RConfClick(this); });
+    QObject::connect(menu->addAction(QStringLiteral("Sobre…")), &QAction::triggered, menu,
+                     [this] { RAboutClick(this); });
+    QObject::connect(menu->addAction(QStringLiteral("Trazer para a tela")), &QAction::triggered,
+                     menu, [this] { TrazerParaTela(); });
+    menu->addSeparator();
+    QObject::connect(menu->addAction(QStringLiteral("Fechar")), &QAction::triggered, menu,
+                     [this] { RFecharClick(this); });
+    plat::tray::setMenu(menu);
+    plat::tray::setOnActivate([this] { IniciarGadget(this); });
+}
+
+TGadgetSimples::~TGadgetSimples() {
+    plat::tray::setOnActivate({});
+    plat::tray::setMenu(nullptr);
 }
 
 void TGadgetSimples::IniciarGadget(TComponent*) {
@@ -24,7 +49,8 @@ void TGadgetSimples::IniciarGadget(TComponent*) {
         frmPrincipal->setTopMost(FConfig->FSempreVisivel == QLatin1String("1"));
     }
 
-    DestroiIcone();
+    // The icon is made once and only its state set again, so it neither blinks nor moves
+    // among the other icons at each refresh.
     CriaIcone(frmPrincipal, getTitulo());
 
     if (!FIni || !FIni->IniciandoGadget()) {

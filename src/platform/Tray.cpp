@@ -1,36 +1,92 @@
 #include "platform/Tray.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
 
 namespace plat::tray {
 
 namespace {
-// Owned by the application object, so it never outlives it.
-QPointer<QSystemTrayIcon> icone;
+
+struct Estado {
+    // Owned by the application object, so it never outlives it.
+    QPointer<QSystemTrayIcon> icone;
+    QPointer<QMenu> menu;
+    QString titulo;
+    QString estado;
+    std::function<void()> aoClicar;
+};
+
+Estado& estado() {
+    static Estado e;
+    return e;
+}
+
+QString textoDica() {
+    const Estado& e = estado();
+    return e.estado.isEmpty() ? e.titulo : e.titulo + QLatin1Char('\n') + e.estado;
+}
+
+QSystemTrayIcon& icone() {
+    Estado& e = estado();
+    if (!e.icone) {
+        e.icone = new QSystemTrayIcon(QCoreApplication::instance());
+        e.icone->setContextMenu(e.menu);
+        QObject::connect(e.icone.data(), &QSystemTrayIcon::activated, e.icone.data(),
+                         [](QSystemTrayIcon::ActivationReason motivo) {
+                             if (motivo == QSystemTrayIcon::Trigger && estado().aoClicar) {
+                                 estado().aoClicar();
+                             }
+                         });
+    }
+    return *e.icone;
+}
+
 } // namespace
 
-void show(const QIcon& icon, const QString& tip) {
-    if (!icone) {
-        icone = new QSystemTrayIcon(QCoreApplication::instance());
-    }
-    icone->setIcon(icon);
-    icone->setToolTip(tip);
-    icone->show();
+void show(const QIcon& icon, const QString& title) {
+    estado().titulo = title;
+    QSystemTrayIcon& i = icone();
+    i.setIcon(icon);
+    i.setToolTip(textoDica());
+    i.show();
 }
 
 void remove() {
-    // The object goes with the icon, so the tray sees it leave at once.
-    delete icone.data();
+    if (estado().icone) {
+        estado().icone->hide();
+    }
+}
+
+void setState(const QString& state) {
+    estado().estado = state;
+    if (estado().icone) {
+        estado().icone->setToolTip(textoDica());
+    }
+}
+
+void setMenu(QMenu* menu) {
+    estado().menu = menu;
+    if (estado().icone) {
+        estado().icone->setContextMenu(menu);
+    }
+}
+
+void setOnActivate(std::function<void()> action) {
+    estado().aoClicar = std::move(action);
 }
 
 int count() {
-    return icone && icone->isVisible() ? 1 : 0;
+    return estado().icone && estado().icone->isVisible() ? 1 : 0;
 }
 
 QString tip() {
-    return icone ? icone->toolTip() : QString();
+    return estado().icone ? estado().icone->toolTip() : QString();
+}
+
+QSystemTrayIcon* object() {
+    return estado().icone.data();
 }
 
 } // namespace plat::tray

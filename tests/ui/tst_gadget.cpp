@@ -14,6 +14,8 @@
 
 #include <QFile>
 #include <QWindow>
+#include <QMenu>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 namespace {
@@ -291,6 +293,61 @@ private Q_SLOTS:
         QCOMPARE(plat::tray::count(), 0);
         QVERIFY(env->readConfig().contains("IniWindows=0\r\n"));
         QVERIFY(!form->isVisible());
+    }
+
+    // The notification-area icon's menu, in its order, each entry doing what it says; a left
+    // click refreshes. "Trazer para a tela" brings a gadget lost off the screen back to the
+    // top right corner and saves the position; "Fechar" is the close button.
+    void trayMenu() {
+        gadget->setInformacoes(QStringLiteral("Nuvoro"), {}, {}, {});
+        plat::autostart::add(QStringLiteral("Nuvoro"), QStringLiteral("/usr/bin/vortena"));
+        gadget->basePassos = true;
+        gadget->IniciarGadget(gadget.get());
+        QSystemTrayIcon* icone = plat::tray::object();
+        QVERIFY(icone);
+        QMenu* menu = icone->contextMenu();
+        QVERIFY(menu);
+        QStringList textos;
+        QList<QAction*> acoes;
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator()) {
+                textos << a->text();
+                acoes << a;
+            }
+        }
+        QCOMPARE(textos, (QStringList{QStringLiteral("Atualizar agora"),
+                                      QStringLiteral("Configurações…"), QStringLiteral("Sobre…"),
+                                      QStringLiteral("Trazer para a tela"),
+                                      QStringLiteral("Fechar")}));
+        acoes[0]->trigger();
+        QCOMPARE(gadget->inicios, 2);
+        acoes[1]->trigger();
+        QCOMPARE(gadget->conf, 1);
+        acoes[2]->trigger();
+        QCOMPARE(gadget->about, 1);
+        Q_EMIT icone->activated(QSystemTrayIcon::Trigger);
+        QCOMPARE(gadget->inicios, 3);
+        Q_EMIT icone->activated(QSystemTrayIcon::Context);
+        QCOMPARE(gadget->inicios, 3);
+
+        gadget->rtgGadget->setPosition(-4000, 3000);
+        acoes[3]->trigger();
+        QCOMPARE(gadget->rtgGadget->pos(), QPointF(800 - 233, 20));
+        QCOMPARE(config->FPosX, QStringLiteral("567"));
+        QVERIFY(env->readConfig().contains("PosX=567\r\n"));
+        QVERIFY(env->readConfig().contains("PosY=20\r\n"));
+
+        acoes[4]->trigger();
+        QVERIFY(!QFile::exists(plat::autostart::entryPath(QStringLiteral("Nuvoro"))));
+        QCOMPARE(plat::tray::count(), 0);
+        QVERIFY(env->readConfig().contains("IniWindows=0\r\n"));
+        QVERIFY(!form->isVisible());
+
+        // The icon outlives the gadget, without its menu and its click.
+        gadget.reset();
+        QCOMPARE(plat::tray::object(), icone);
+        QCOMPARE(icone->contextMenu(), nullptr);
+        Q_EMIT icone->activated(QSystemTrayIcon::Trigger);
     }
 
     void retiraMaxMin() {
