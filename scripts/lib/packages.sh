@@ -6,6 +6,7 @@ VORTENA_PACKAGES=(
     libx11-dev libxext-dev
     xvfb xauth openbox xcompmgr trayer xdotool imagemagick x11-utils socat
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wine x11-xserver-utils
+    dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 # Installs what is missing, quietly; does nothing when everything is there.
