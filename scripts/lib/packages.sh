@@ -7,6 +7,7 @@ VORTENA_PACKAGES=(
     xvfb xauth openbox xcompmgr trayer xdotool imagemagick x11-utils socat
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wine x11-xserver-utils
     dpkg-dev lintian desktop-file-utils appstream man-db
+    weston xwayland qt6-wayland
 )
 
 # Installs what is missing, quietly; does nothing when everything is there.

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     // A second instance ends here, silently, before anything else happens.
     VerificaExeAberto(QStringLiteral("frmNuvoro"));
 
+    plat::escolhePlataforma();
     plat::TApplication app(argc, argv);
     if (!argumentosValidos(app.arguments())) {
         return 2;

@@ -4,12 +4,22 @@
 
 namespace plat {
 
+// Chooses the windowing system before the application object exists. On a Wayland session that
+// also runs an X server (XWayland: DISPLAY is set) the gadget goes through X11, where it can be
+// placed, stay on top, stay off the taskbar and let clicks through where it draws nothing;
+// native Wayland remains the fallback when that X server cannot be reached. A platform the
+// user chose (QT_QPA_PLATFORM, -platform) is left alone.
+void escolhePlataforma();
+// True when the program runs as a native Wayland client.
+bool waylandNativo();
+
 // The application object. An error that escapes an event handler or a timer is caught here,
 // at the event loop's edge, and reported in a modal box; while one such box is open, later
 // errors are not stacked on top of it.
 class TApplication : public QApplication {
     Q_OBJECT
 public:
+    // On native Wayland it says once, on standard error, what the session does not allow.
     TApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;

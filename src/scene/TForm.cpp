@@ -1,5 +1,6 @@
 #include "scene/TForm.h"
 
+#include "platform/Application.h"
 #include "platform/X11Desktop.h"
 #include "scene/TControl.h"
 
@@ -195,17 +196,25 @@ void TForm::verificaJanelaNativa() {
 }
 
 void TForm::aplicaForma() {
-    if (!plat::x11::available() || !windowHandle() || !isVisible()) {
+    const bool wayland = !plat::x11::available() && plat::waylandNativo();
+    if ((!plat::x11::available() && !wayland) || !windowHandle() || !isVisible()) {
         return;
     }
-    verificaJanelaNativa();
+    if (!wayland) {
+        verificaJanelaNativa();
+    }
     const QRegion forma = regiaoDesenhada();
     if (m_formaAplicada && forma == m_ultimaForma) {
         return;
     }
     m_ultimaForma = forma;
     m_formaAplicada = true;
-    if (plat::x11::compositorRunning()) {
+    // (An empty region would give the window back all the input: one pixel stands for none.)
+    if (wayland) {
+        // A Wayland window's mask is its input region; the drawing stays as it is, blended by
+        // the compositor.
+        windowHandle()->setMask(forma.isEmpty() ? QRegion(0, 0, 1, 1) : forma);
+    } else if (plat::x11::compositorRunning()) {
         // Only the input is cut; the drawing keeps its soft, blended edges.
         clearMask();
         const qreal dpr = devicePixelRatioF();
