@@ -1,5 +1,7 @@
 #include "platform/Tray.h"
 
+#include "platform/Application.h"
+
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
@@ -47,6 +49,11 @@ QSystemTrayIcon& icone() {
 
 void show(const QIcon& icon, const QString& title) {
     estado().titulo = title;
+    // A native Wayland session without a tray host has nowhere to show it (and Qt's X11
+    // fallback would only warn there).
+    if (!estado().icone && waylandNativo() && !QSystemTrayIcon::isSystemTrayAvailable()) {
+        return;
+    }
     QSystemTrayIcon& i = icone();
     i.setIcon(icon);
     i.setToolTip(textoDica());

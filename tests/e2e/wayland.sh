@@ -102,6 +102,7 @@ check "it runs as a Wayland client" test "$(plataforma $pid)" = "platforms/libqw
 sleep 1
 check "it says once what the session does not allow" \
     test "$(grep -c 'numa sessão Wayland nativa' "$work/wayland.log")" -eq 1
+check "and nothing else" test "$(wc -l <"$work/wayland.log")" -eq 1
 # The gadget sits at the top right; the left half of the output is empty of it. The first
 # click may only give the focus; the presses are counted on the window below.
 DISPLAY=$xdisplay xdotool mousemove 200 500 click 1
