@@ -8,6 +8,8 @@
 #include "gadgets/UImagensIcones.h"
 #include "platform/Fontes.h"
 
+#include "platform/PaintedShape.h"
+
 #include <QFrame>
 #include <QLabel>
 
@@ -60,6 +62,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(IconePrograma());
     setAttribute(Qt::WA_TranslucentBackground);
+    plat::ShapeWithoutCompositor::install(this);
     setFixedSize(380, 204);
 
     Rectangle1 = new QFrame(this);

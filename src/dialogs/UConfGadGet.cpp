@@ -11,6 +11,7 @@
 #include "gadgets/UImagensIcones.h"
 #include "platform/Fontes.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PaintedShape.h"
 #include "platform/SysUtils.h"
 
 #include <QCheckBox>
@@ -109,6 +110,7 @@ TFrmConfiguracao::TFrmConfiguracao(TConfig* configuracao, TConexao* conexao, QWi
     setWindowTitle(QStringLiteral("Configurações"));
     setWindowIcon(IconePrograma());
     setAttribute(Qt::WA_TranslucentBackground);
+    plat::ShapeWithoutCompositor::install(this);
     setFixedSize(250, 465);
     MontaControles();
     setStyleSheet(folhaDeEstilo());

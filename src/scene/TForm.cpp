@@ -1,6 +1,7 @@
 #include "scene/TForm.h"
 
 #include "platform/Application.h"
+#include "platform/PaintedShape.h"
 #include "platform/X11Desktop.h"
 #include "scene/TControl.h"
 
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -226,7 +228,35 @@ void TForm::aplicaForma() {
         }
         plat::x11::setInputShape(windowHandle(), retangulos);
     } else {
-        // Without blending, transparent pixels would show black: the shape cuts them away.
-        setMask(forma.isEmpty() ? QRegion(0, 0, 1, 1) : forma);
+        // Without blending, a transparent pixel would show black: the window is cut to the
+        // pixels the scene paints (a label's box between its letters stays out). Painting is
+        // clipped to the cut, so what the new cut adds was left unpainted: it is painted now,
+        // before the window shows it.
+        const QRegion pintada = regiaoPintada(forma);
+        const QRegion nova = pintada.isEmpty() ? QRegion(0, 0, 1, 1) : pintada;
+        const QRegion acrescida = nova - mask();
+        setMask(nova);
+        if (!acrescida.isEmpty()) {
+            m_vista->viewport()->repaint(acrescida.translated(-m_vista->pos()));
+        }
     }
+}
+
+QRegion TForm::regiaoPintada(const QRegion& desenhada) const {
+    // What the controls draw lies within their shapes, but for the soft edge of a stroke.
+    const QRect caixa = desenhada.boundingRect().adjusted(-2, -2, 2, 2).intersected(rect());
+    if (caixa.isEmpty()) {
+        return {};
+    }
+    const qreal dpr = devicePixelRatioF();
+    QImage imagem(caixa.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    imagem.setDevicePixelRatio(dpr);
+    imagem.fill(Qt::transparent);
+    {
+        QPainter pintor(&imagem);
+        pintor.setRenderHints(m_vista->renderHints());
+        m_vista->render(&pintor, QRectF(QPointF(0, 0), caixa.size()),
+                        caixa.translated(-m_vista->pos()));
+    }
+    return plat::paintedRegion(imagem).translated(caixa.topLeft());
 }

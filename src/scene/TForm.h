@@ -9,10 +9,10 @@ class QTimer;
 
 // A borderless, translucent top-level window that shows a scene of controls. Wherever no
 // control draws, the pointer reaches the windows below: on X11 with a compositing manager by
-// the window's input shape, without one by its bounding shape (which also clips the
-// drawing). The shape follows every visible change of the scene. Staying on top is switched
-// on the live window, without recreating it; should the native window be replaced anyway,
-// its shape and taskbar state are put back.
+// the window's input shape, without one by its bounding shape, cut to the pixels the scene
+// paints (which also clips the drawing). The shape follows every visible change of the
+// scene. Staying on top is switched on the live window, without recreating it; should the
+// native window be replaced anyway, its shape and taskbar state are put back.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +44,7 @@ private:
     void aplicaForma();
     void verificaJanelaNativa();
     void reafirmaEstados();
+    QRegion regiaoPintada(const QRegion& desenhada) const;
 
     QGraphicsScene* m_cena = nullptr;
     QGraphicsView* m_vista = nullptr;

@@ -17,23 +17,63 @@ wait_for() { # seconds, command...
     return 1
 }
 
-# Colours of the screenshot named by $shot.
-pixel() { convert "$shot" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6; }
-near() { # x y rrggbb tolerance
-    local got want=$3 tol=$4
-    got=$(pixel "$1" "$2")
-    local i
+# The desktop's own colour where no window is: xcompmgr paints the root grey itself; without
+# it the root shows the colour paint_root gives it.
+root_colour() { # mode -> rrggbb
+    if [ "$1" = comp ]; then echo 808080; else echo 3a6ea5; fi
+}
+paint_root() { xsetroot -solid '#3a6ea5'; }
+
+# Colours of the screenshot named by $shot. Every reader fails, and says why, when the picture
+# is missing or unreadable or the point lies outside it: a check never passes on no picture.
+pixel() { # x y -> rrggbb
+    local out w h v
+    if [ ! -s "${shot:-}" ]; then
+        echo "  no screenshot at '${shot:-}'" >&2
+        return 1
+    fi
+    if ! out=$(convert "$shot" -format "%w %h %[hex:p{$1,$2}]" info: 2>&1); then
+        echo "  cannot read '$shot': $out" >&2
+        return 1
+    fi
+    read -r w h v <<<"$out"
+    if ! [[ $w =~ ^[0-9]+$ && $h =~ ^[0-9]+$ && ${v:-} =~ ^[0-9A-Fa-f]{6} ]]; then
+        echo "  cannot read '$shot': $out" >&2
+        return 1
+    fi
+    if (($1 < 0 || $2 < 0 || $1 >= w || $2 >= h)); then
+        echo "  ($1,$2) lies outside the ${w}x$h screenshot" >&2
+        return 1
+    fi
+    echo "${v:0:6}"
+}
+near() { # x y rrggbb tolerance: the pixel is this colour, each channel within the tolerance
+    local got want=$3 tol=$4 i a b d
+    got=$(pixel "$1" "$2") || return 1
     for i in 0 2 4; do
-        local a=$((16#${got:$i:2})) b=$((16#${want:$i:2}))
-        local d=$((a > b ? a - b : b - a))
+        a=$((16#${got:$i:2})) b=$((16#${want:$i:2}))
+        d=$((a > b ? a - b : b - a))
         ((d <= tol)) || { echo "  ($1,$2) is #$got, expected #$want" >&2; return 1; }
     done
 }
-far() { ! near "$@" 2>/dev/null; }
-# Pixels of a colour in a box of the screen (x y w h rrggbb).
+# Pixels of a colour (within 12 %) in a box of the screen: at least one (x y w h rrggbb).
 some() {
     local n
+    pixel "$1" "$2" >/dev/null && pixel $(($1 + $3 - 1)) $(($2 + $4 - 1)) >/dev/null || return 1
     n=$(convert "$shot" -crop "$3x$4+$1+$2" +repage -fuzz 12% -fill white -opaque "#$5" \
-        -fill black +opaque white -format '%[fx:mean*w*h]' info:)
-    [ "${n%.*}" -gt 0 ]
+        -fill black +opaque white -format '%[fx:round(mean*w*h)]' info: 2>&1)
+    [[ $n =~ ^[0-9]+$ ]] || { echo "  cannot read '$shot': $n" >&2; return 1; }
+    ((n > 0)) || { echo "  no #$5 in the ${3}x$4 box at ($1,$2)" >&2; return 1; }
+}
+# Photographs the whole screen into $shot until the command holds (polling for a first paint
+# instead of sleeping); false, with the command's own complaint, when it never does.
+shoot_until() { # seconds, command...
+    local n=$(($1 * 5))
+    shift
+    while ((n-- > 0)); do
+        import -window root "$shot" 2>/dev/null && "$@" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    import -window root "$shot" 2>/dev/null
+    "$@"
 }
