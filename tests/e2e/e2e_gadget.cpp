@@ -1,8 +1,8 @@
 // A gadget frame on a real X11 desktop, for the end-to-end script.
 //   e2e_gadget host   the full-screen host window with a 200 x 100 gadget at (600, 100),
 //                     started three times over (three tray icons made and removed)
-//   e2e_gadget target <file>   a plain 300 x 300 window at (0, 0) that appends "click" to
-//                     <file> for every press it receives
+//   e2e_gadget target <file>   a plain 300 x 300 window at (0, 0), coloured #D0E0F0, that appends
+//                     "click <x> <y>" (screen position) to <file> for every press it receives
 
 #include "../ui/GadgetTeste.h"
 
@@ -21,13 +21,19 @@ public:
     explicit Alvo(const QString& arquivo) : m_arquivo(arquivo) {
         setWindowTitle(QStringLiteral("e2e-target"));
         setGeometry(0, 0, 300, 300);
+        // A colour of its own, so screenshots tell it from the desktop and the gadget.
+        QPalette p = palette();
+        p.setColor(QPalette::Window, QColor(0xD0, 0xE0, 0xF0));
+        setPalette(p);
+        setAutoFillBackground(true);
     }
 
 protected:
-    void mousePressEvent(QMouseEvent*) override {
+    void mousePressEvent(QMouseEvent* e) override {
         QFile f(m_arquivo);
         if (f.open(QIODevice::Append)) {
-            f.write("click\n");
+            const QPoint p = e->globalPosition().toPoint();
+            f.write(QStringLiteral("click %1 %2\n").arg(p.x()).arg(p.y()).toLatin1());
         }
     }
 

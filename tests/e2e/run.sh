@@ -28,24 +28,31 @@ clicks=$work/clicks
 "$prog" target "$clicks" >/dev/null 2>&1 & pids+=($!)
 wait_for 10 sh -c 'xdotool search --name e2e-target >/dev/null' ||
     { echo "FAIL - target window"; exit 1; }
+# Xvfb's 1280 x 800 screen: the gadget's panel is at (600, 100), 200 x 100, grey (#808080),
+# its strip 5 pixels right of it at (805, 100). The target window (#D0E0F0) lies under both,
+# from (550, 50) to (850, 350).
+xdotool search --name e2e-target windowmove 550 50
+target=d0e0f0
+shot=$work/screen.png
+check "the window below is shown" shoot_until 10 near 570 320 "$target" 2
 
 host_pid=
-start_host() {
+start_host() { # true once the gadget's panel is on the screen
     "$prog" host >/dev/null 2>&1 &
     host_pid=$!
     pids+=($host_pid)
-    wait_for 10 sh -c 'xdotool search --name e2e-host >/dev/null'
-    sleep 1
+    wait_for 10 sh -c 'xdotool search --name e2e-host >/dev/null 2>&1' &&
+        shoot_until 10 near 700 150 808080 2
 }
-stop_host() { kill "$host_pid" 2>/dev/null; wait "$host_pid" 2>/dev/null; sleep 0.3; }
+stop_host() { kill "$host_pid" 2>/dev/null; wait "$host_pid" 2>/dev/null; }
 # The icon is a window named after the program, embedded in the tray.
 tray_icons() { xwininfo -root -tree | grep -c '"e2e_gadget": ("e2e_gadget" "e2e_gadget")'; }
 
 for round in 1 2 3; do
-    start_host
+    check "start $round: the gadget is drawn" start_host
     stop_host
 done
-start_host
+check "last start: the gadget is drawn" start_host
 host=$(xdotool search --name e2e-host | head -1)
 
 # The window manager takes its time under load: give it a few seconds.
@@ -55,39 +62,39 @@ check "host window kept above" \
     wait_for 5 sh -c "xprop -id $host _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
 
 # Where the gadget draws nothing, a click reaches the window below.
-xdotool mousemove 150 150 click 1
-sleep 0.5
-check "click outside the gadget reaches the window below" grep -q click "$clicks"
-: >"$clicks"
-# On the gadget's panel the gadget takes it. Xvfb's 1280 x 800 screen: the panel is at
-# (600, 100), 200 x 100; the target window would be under it only if moved, so move it there.
-xdotool search --name e2e-target windowmove 550 50
-sleep 0.5
-xdotool mousemove 650 150 click 1
-sleep 0.5
-check "click on the gadget stays with the gadget" sh -c "! grep -q click '$clicks'"
 xdotool mousemove 570 320 click 1
-sleep 0.5
-check "beside the gadget the window below still gets it" grep -q click "$clicks"
+check "a click beside the gadget reaches the window below" \
+    wait_for 5 grep -qx 'click 570 320' "$clicks"
+# On the panel the gadget takes it. The window below receives its clicks in order: once a
+# later click beside the gadget has reached it, an earlier one on the panel would have too.
+: >"$clicks"
+xdotool mousemove 650 150 click 1
+xdotool mousemove 560 330 click 1
+check "a later click beside the gadget arrives" wait_for 5 grep -qx 'click 560 330' "$clicks"
+check "the click on the panel stayed with the gadget" \
+    sh -c "! grep -q '^click 650 150' '$clicks'"
 
 # The strip shows beside the gadget while the pointer is over it, and fades once it has left.
-strip_mean() { # screenshot file
-    convert "$1" -crop 23x84+805+100 +repage -colorspace gray -format '%[fx:mean]' info:
-}
+# Its buttons are pictures on a grey tile (a gradient from #6E6E6E to #4A4A4A): the close
+# button at the top, a white cross through its centre; the move handle at the bottom (Y 84),
+# a grip of white dots, the first at (7, 5).
 xdotool mousemove 570 320
-sleep 2
-import -window root "$work/no-strip.png"
+check "no strip while the pointer is elsewhere: the window below shows there" \
+    shoot_until 5 near 816 111 "$target" 2
 # Two steps: entering the window is one event, moving over the gadget the next.
 xdotool mousemove 650 150
 sleep 0.2
 xdotool mousemove 655 152
-sleep 0.5
+strip_drawn() {
+    near 816 111 ffffff 16 && # the close button's cross
+        near 808 111 5c5c5c 6 && # its tile, half-way down
+        near 812 189 ffffff 24 && # the grip's first dot
+        near 814 191 626262 6 # the grip's tile between the dots
+}
 shot=${E2E_SHOT_DIR:-$PWD}/strip-$mode.png
-import -window root "$shot"
+check "the strip's icons on their grey tiles after hovering" shoot_until 5 strip_drawn
 echo "screenshot with the strip: $shot"
-check "the strip shows after hovering" \
-    awk -v a="$(strip_mean "$work/no-strip.png")" -v b="$(strip_mean "$shot")" \
-    'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d > 0.05) }'
+check "beside the strip the window below still shows" near 834 150 "$target" 2
 
 icons=$(tray_icons)
 check "exactly one tray icon after several starts (found $icons)" test "$icons" -eq 1
