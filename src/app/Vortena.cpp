@@ -4,16 +4,15 @@
 #include "app/Versao.h"
 #include "common/UFuncoesVariaveis.h"
 #include "platform/Application.h"
+#include "platform/EndSignals.h"
 #include "platform/Errors.h"
 #include "platform/MessageBoxes.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -89,22 +88,6 @@ bool argumentosValidos(const QStringList& restantes) {
     return false;
 }
 
-void terminaJa(int) {
-    _exit(0);
-}
-
-// Ending the session (SIGTERM, SIGHUP) or Ctrl+C ends the gadget at once: everything it keeps is
-// saved when it changes. Installed after start-up, over the handlers the embedded database
-// engine puts in place when it opens a database.
-void instalaSinaisDeFim() {
-    struct sigaction acao {};
-    acao.sa_handler = terminaJa;
-    sigemptyset(&acao.sa_mask);
-    for (const int sinal : {SIGTERM, SIGHUP, SIGINT}) {
-        sigaction(sinal, &acao, nullptr);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,9 +97,12 @@ int main(int argc, char** argv) {
     // A second instance ends here, silently, before anything else happens.
     VerificaExeAberto(QStringLiteral("frmNuvoro"));
 
+    // From here on a signal to end ends the program, while it starts and at every stage after.
+    plat::endsignals::install(0);
+
     plat::escolhePlataforma();
-    plat::TApplication app(argc, argv);
-    if (!argumentosValidos(app.arguments())) {
+    const std::unique_ptr<plat::TApplication> app = plat::abreAplicacao(argc, argv);
+    if (!argumentosValidos(app->arguments())) {
         return 2;
     }
     try {
@@ -124,9 +110,8 @@ int main(int argc, char** argv) {
         if (form.encerramentoPedido()) {
             return 0;
         }
-        instalaSinaisDeFim();
         form.show();
-        const int rc = app.exec();
+        const int rc = app->exec();
         // The configuration is saved by now. The start-up object, the configuration and the
         // connection live until the process ends; a database that no longer answers (a refresh
         // in flight, a rollback on a dead connection) must not keep the program from ending.

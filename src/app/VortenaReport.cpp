@@ -6,6 +6,7 @@
 #include "gadgets/TConexao.h"
 #include "gadgets/TConfig.h"
 #include "gadgets/TInicializacao.h"
+#include "platform/EndSignals.h"
 #include "platform/Errors.h"
 
 #include <QCommandLineParser>
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
         return Uso;
     }
     const bool json = parser.isSet(opcaoJson);
+
+    // A signal to end ends the report at once, also while it waits for a database.
+    plat::endsignals::install(-1);
 
     const QString arquivo = caminhoArquivoConfig();
     if (!QFileInfo(arquivo).isFile()) {

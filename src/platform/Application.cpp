@@ -4,14 +4,52 @@
 #include "platform/Fontes.h"
 #include "platform/MessageBoxes.h"
 
+#include <QStringList>
 #include <QTextStream>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace plat {
 
 namespace {
+
 bool reporting = false;
+
+// The toolkit's messages while the application object is built.
+QStringList* mensagensRetidas = nullptr;
+
+void retemMensagem(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    if (tipo == QtFatalMsg) {
+        const QByteArray tela = qgetenv("DISPLAY");
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("vortena: não foi possível abrir a tela (DISPLAY=\"%1\"); o "
+                                    "gadget só funciona numa sessão gráfica.")
+                         .arg(QString::fromLocal8Bit(tela))
+                         .toLocal8Bit()
+                         .constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (mensagensRetidas) {
+        mensagensRetidas->append(qFormatLogMessage(tipo, contexto, texto));
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TApplication> abreAplicacao(int& argc, char** argv) {
+    QStringList retidas;
+    mensagensRetidas = &retidas;
+    const QtMessageHandler anterior = qInstallMessageHandler(retemMensagem);
+    auto app = std::make_unique<TApplication>(argc, argv);
+    qInstallMessageHandler(anterior);
+    mensagensRetidas = nullptr;
+    for (const QString& m : std::as_const(retidas)) {
+        std::fprintf(stderr, "%s\n", m.toLocal8Bit().constData());
+    }
+    return app;
 }
 
 void escolhePlataforma() {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 namespace plat {
 
 // Chooses the windowing system before the application object exists. On a Wayland session that
@@ -27,5 +29,10 @@ public:
     // Reports an error in a modal box (or drops it when a report is already open).
     static void reportError(const QString& message);
 };
+
+// Builds the application object. A desktop that cannot be opened (no display, no usable
+// platform plugin) ends the program with one Portuguese line on standard error and exit status
+// 1, instead of an abort; what the toolkit says meanwhile is printed only when it succeeds.
+std::unique_ptr<TApplication> abreAplicacao(int& argc, char** argv);
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/IBDatabase.h"
 
+#include "platform/EndSignals.h"
 #include "platform/FbClient.h"
 
 #include <algorithm>
@@ -163,6 +164,7 @@ IAttachment* attach(const QString& databaseName, fb::DpbBuilder& dpb) {
     const QByteArray name = fb::toClient(databaseName);
     IAttachment* a =
         fb::provider()->attachDatabase(status.get(), name.constData(), dpb.length(), dpb.buffer());
+    endsignals::reassert(); // the client, or the engine it has just loaded, may have taken them
     if (status.failed()) {
         if (a) {
             a->release();

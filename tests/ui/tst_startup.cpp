@@ -1,12 +1,15 @@
-// The real programs as processes: their command lines, and the single-instance guard under
-// simultaneous starts.
+// The real programs as processes: their command lines, the single-instance guard under
+// simultaneous starts, a start without a display, and signals to end at every stage of
+// start-up.
 
 #include "app/Versao.h"
+#include "support/SilentServer.h"
 #include "support/TestEnv.h"
 
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -16,11 +19,18 @@ QString programPath(const QString& name = QStringLiteral("vortena")) {
     return QString::fromLocal8Bit(qgetenv("VORTENA_BIN_DIR")) + QLatin1Char('/') + name;
 }
 
-std::unique_ptr<QProcess> startProgram(const QProcessEnvironment& env) {
+std::unique_ptr<QProcess> startProgram(const QProcessEnvironment& env,
+                                       const QString& program = programPath()) {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env);
-    p->start(programPath(), {});
+    p->start(program, {});
     return p;
+}
+
+// A remote database on that server, as the control panel writes it.
+QByteArray configRemota(const QString& servidor) {
+    return "[Configuracoes]\r\nLocRem=R\r\nServidor=" + servidor.toUtf8() +
+           "\r\nProtocolo=0\r\nCaminhoBanco=/dados/erp.fdb\r\nUsuario=SYSDBA\r\nSenha=x\r\n";
 }
 
 } // namespace
@@ -137,6 +147,73 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!QFile::exists(env.configFile())); // nobody wrote a file
+    }
+
+    // Without a display: one line in Portuguese, exit status 1, no abort.
+    void noDisplay() {
+        TestEnv env;
+        QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            pe.remove(QLatin1String(v));
+        }
+        auto p = startProgram(pe);
+        QVERIFY(p->waitForFinished(20000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 1);
+        const QString erro = QString::fromLocal8Bit(p->readAllStandardError());
+        QCOMPARE(erro.count(u'\n'), 1);
+        QVERIFY2(erro.startsWith(QStringLiteral("vortena: não foi possível abrir a tela")),
+                 qPrintable(erro));
+    }
+
+    // A desktop logout (SIGTERM, SIGHUP) or Ctrl+C ends start-up while it waits for a server
+    // that never answers, and while the "no connection" box waits for the user.
+    void signalsEndStartUp_data() {
+        QTest::addColumn<bool>("naCaixa");
+        QTest::addColumn<int>("sinal");
+        QTest::newRow("connecting, SIGTERM") << false << SIGTERM;
+        QTest::newRow("connecting, SIGINT") << false << SIGINT;
+        QTest::newRow("box open, SIGTERM") << true << SIGTERM;
+        QTest::newRow("box open, SIGINT") << true << SIGINT;
+        QTest::newRow("box open, SIGHUP") << true << SIGHUP;
+    }
+    void signalsEndStartUp() {
+        QFETCH(bool, naCaixa);
+        QFETCH(int, sinal);
+        TestEnv env;
+        vtest::SilentServer servidor;
+        QVERIFY(servidor.port() != 0);
+        env.writeConfig(configRemota(servidor.hostAndPort()));
+        if (naCaixa) {
+            servidor.close(); // refused at once: the attempts end and the box opens
+        }
+        QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
+        pe.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        auto p = startProgram(pe);
+        QVERIFY(p->waitForStarted());
+        if (naCaixa) {
+            QTest::qWait(2500);
+            QCOMPARE(p->state(), QProcess::Running); // waiting at the box
+        } else {
+            QVERIFY(servidor.waitForConnections(1, 10000));
+            QTest::qWait(300);
+        }
+        QCOMPARE(::kill(pid_t(p->processId()), sinal), 0);
+        QVERIFY2(p->waitForFinished(3000), "the program did not end on the signal");
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    }
+
+    void signalEndsTheReportWhileConnecting() {
+        TestEnv env;
+        vtest::SilentServer servidor;
+        env.writeConfig(configRemota(servidor.hostAndPort()));
+        auto p = startProgram(QProcessEnvironment::systemEnvironment(),
+                              programPath(QStringLiteral("vortena-report")));
+        QVERIFY(servidor.waitForConnections(1, 10000));
+        QTest::qWait(300);
+        QCOMPARE(::kill(pid_t(p->processId()), SIGTERM), 0);
+        QVERIFY2(p->waitForFinished(3000), "the report did not end on SIGTERM");
+        QCOMPARE(p->exitCode(), 128 + SIGTERM);
     }
 };
 
