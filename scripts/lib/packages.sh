@@ -4,7 +4,7 @@ VORTENA_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     libx11-dev libxext-dev
-    xvfb xauth openbox xcompmgr trayer xdotool imagemagick x11-utils socat
+    xvfb xauth openbox xcompmgr trayer xdotool imagemagick x11-utils socat jq
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wine x11-xserver-utils
     dpkg-dev lintian desktop-file-utils appstream man-db
     weston xwayland qt6-wayland

@@ -71,7 +71,7 @@ shoot_until() { # seconds, command...
     local n=$(($1 * 5))
     shift
     while ((n-- > 0)); do
-        import -window root "$shot" 2>/dev/null && "$@" 2>/dev/null && return 0
+        import -window root "$shot" 2>/dev/null && "$@" >/dev/null 2>&1 && return 0
         sleep 0.2
     done
     import -window root "$shot" 2>/dev/null

@@ -1,5 +1,5 @@
 // Helper of the sales gadget's end-to-end script (vendas.sh): builds the fixture database,
-// reads the screenshots and compares the gadget's labels with the report.
+// reads the screenshots.
 //
 //   e2e_vendas banco <database name>
 //       creates the ERP database (a plain path: embedded; "host/port:/path": through that
@@ -10,8 +10,6 @@
 //       the dial's needle points straight up from the pivot: red above it, none beside it.
 //   e2e_vendas termometro <screenshot.png> <base x> <base y> <percentage>
 //       the thermometer's dark red column rises <percentage> pixels above its base.
-//   e2e_vendas compara <report.json> <labels file>
-//       the gadget's labels show the report's numbers, as pt_BR formats them.
 //
 // Exit status 0 when every check holds, 1 otherwise; each check prints "ok" or "FAIL".
 
@@ -22,11 +20,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QDate>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLocale>
-#include <QMap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -150,63 +143,9 @@ int termometro(const QString& arquivo, double bx, double by, int porcentagem) {
     return falhas ? 1 : 0;
 }
 
-QMap<QString, QString> leRotulos(const QString& arquivo) {
-    QMap<QString, QString> r;
-    QFile f(arquivo);
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& linha : f.readAll().split('\n')) {
-            const int igual = linha.indexOf('=');
-            if (igual > 0) {
-                r.insert(QString::fromUtf8(linha.left(igual)), QString::fromUtf8(linha.mid(igual + 1)));
-            }
-        }
-    }
-    return r;
-}
-
-int compara(const QString& arquivoJson, const QString& arquivoRotulos) {
-    QFile f(arquivoJson);
-    const QJsonObject rel =
-        f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
-    confere(!rel.isEmpty(), QStringLiteral("report's JSON readable"));
-    const QMap<QString, QString> rot = leRotulos(arquivoRotulos);
-    confere(!rot.isEmpty(), QStringLiteral("gadget's labels readable"));
-    if (rel.isEmpty() || rot.isEmpty()) {
-        return 1;
-    }
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    const auto valor = [&](const char* chave) {
-        return br.toString(rel.value(QLatin1String(chave)).toDouble(), 'f', 2);
-    };
-    const auto mostra = [&](const QString& esperado, const QStringList& rotulos) {
-        for (const QString& nome : rotulos) {
-            confere(rot.value(nome) == esperado, QStringLiteral("%1 shows \"%2\" (the report's), has \"%3\"")
-                                                     .arg(nome, esperado, rot.value(nome)));
-        }
-    };
-    mostra(valor("total"), {QStringLiteral("lblVendasGauge"), QStringLiteral("lblValorVenda")});
-    mostra(valor("projection"), {QStringLiteral("lblTendenciaGauge"), QStringLiteral("lblTendencia")});
-    mostra(valor("target"), {QStringLiteral("lblMetaGauge"), QStringLiteral("lblMeta")});
-    confere(rel.value(QLatin1String("percentage")).isDouble(), QStringLiteral("the report has a percentage"));
-    // "##0.00": no thousands separator.
-    mostra(QString::number(rel.value(QLatin1String("percentage")).toDouble(), 'f', 2)
-                   .replace(u'.', u',') + u'%',
-           {QStringLiteral("lblPorcGauge"), QStringLiteral("lblPorcTerm")});
-    // The report's dates are ISO; the gadget shows them in the short date format.
-    const auto data = [&](const char* chave) {
-        return QDate::fromString(rel.value(QLatin1String(chave)).toString(), Qt::ISODate)
-            .toString(QStringLiteral("dd/MM/yyyy"));
-    };
-    mostra(data("period_start") + QStringLiteral(" a ") + data("period_end"),
-           {QStringLiteral("lblPeriodoGauge2"), QStringLiteral("lblPeriodo2")});
-    mostra(rel.value(QLatin1String("branch_name")).toString(),
-           {QStringLiteral("lblNomeFilialGau"), QStringLiteral("lblNomeFilialTer")});
-    return falhas ? 1 : 0;
-}
-
 int uso() {
     std::fputs("usage: e2e_vendas banco <db> | ponteiro <png> <x> <y> | "
-               "termometro <png> <x> <y> <percent> | compara <json> <labels>\n",
+               "termometro <png> <x> <y> <percent>\n",
                stderr);
     return 2;
 }
@@ -226,9 +165,6 @@ int main(int argc, char** argv) {
         }
         if (cmd == QLatin1String("termometro") && a.size() == 6) {
             return termometro(a[2], a[3].toDouble(), a[4].toDouble(), a[5].toInt());
-        }
-        if (cmd == QLatin1String("compara") && a.size() == 4) {
-            return compara(a[2], a[3]);
         }
     } catch (const plat::Exception& e) {
         std::fprintf(stderr, "e2e_vendas: %s\n", qPrintable(e.message()));

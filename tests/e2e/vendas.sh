@@ -2,10 +2,12 @@
 # The real sales gadget on a private X11 desktop (Xvfb, openbox, xcompmgr, trayer), against a
 # Firebird database made for the test.
 #
-#   vendas.sh <case> <program dir> <e2e_vendas helper> <artefact dir>
+#   vendas.sh <case> <program dir> <e2e_vendas helper> <artefact dir> [comp|nocomp]
 #
-#   tela     the dial and the thermometer at 50 % of the target, read off screenshots
-#   numeros  the gadget's figures equal the report's
+#   tela     the dial and the thermometer at 50 % of the target, read off screenshots; the
+#            collapsed view's panel on hover and the thermometer's label at 150 %, drawn as
+#            they should be with a compositor and without one (the last argument)
+#   numeros  the gadget's figures and the report's, against the fixture's hand-computed ones
 #   arrasto  the gadget follows a drag and closes while a refresh waits on a database that
 #            does not answer (needs the loopback server; exit 77, skipped, without
 #            VORTENA_FB_HOST)
@@ -17,6 +19,7 @@ caso=$1
 bin=$2
 ajuda=$3
 artefatos=$4
+modo=${5:-comp}
 mkdir -p "$artefatos"
 
 work=$(mktemp -d)
@@ -47,7 +50,9 @@ trap cleanup EXIT
 source "$(dirname "$0")/common.sh"
 
 # --- the desktop ---------------------------------------------------------------------------
-xsession_start || { echo "FAIL - no desktop"; exit 1; }
+xsession_start "$modo" || { echo "FAIL - no desktop"; exit 1; }
+paint_root
+raiz=$(root_colour "$modo")
 xdotool mousemove 5 5
 
 # --- the configuration -----------------------------------------------------------------------
@@ -67,6 +72,7 @@ escreve_config() {
 chave() { # the value of a key of the configuration file
     grep -a "^$1=" "$config" | head -1 | cut -d= -f2- | tr -d '\r'
 }
+posicao_salva() { test "$(chave PosX)" = "$1" && test "$(chave PosY)" = "$2"; } # x y
 
 # --- the program -----------------------------------------------------------------------------
 gadget_pid=
@@ -80,7 +86,6 @@ inicia_gadget() { # starts vortena and waits for its first refresh; false when n
         cat "$work/vortena.log"
         return 1
     fi
-    sleep 0.7 # the frame that shows the refresh
 }
 # A process that ended is a zombie until this shell reaps it: count that as ended.
 terminou() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
@@ -88,11 +93,8 @@ terminou() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
 # (x, y); the strip shows while the pointer is over the gadget. False when the program is still
 # running 5 s later; it is then killed, so the next start is not refused as a second instance.
 fecha_gadget() { # x, y
-    xdotool mousemove $(($1 + 200)) $(($2 + 100))
-    sleep 0.3
-    xdotool mousemove $(($1 + 286 + 11)) $(($2 + 11))
-    sleep 0.3
-    xdotool click 1
+    local gx=$1 gy=$2
+    botao_da_faixa 0
     wait_for 5 terminou "$gadget_pid"
     local rc=$?
     if [ $rc -ne 0 ]; then
@@ -105,12 +107,31 @@ fecha_gadget() { # x, y
     return $rc
 }
 rotulo() { grep "^$1=" "$rotulos" | cut -d= -f2-; }
-foto() { # name: a screenshot of the whole screen, kept
-    local arq=$artefatos/$1.png
-    import -window root "$arq"
-    echo "screenshot: $arq"
+foto() { # name [command...]: a screenshot of the whole screen, kept in $shot; with a
+    # command, taken again until the command holds (the first paint of what it reads)
+    shot=$artefatos/$1.png
+    shift
+    echo "screenshot: $shot"
+    if [ $# -gt 0 ]; then
+        shoot_until 10 "$@"
+    else
+        import -window root "$shot"
+    fi
 }
-
+# Clicks the strip's button at that Y in the gadget at (gx, gy). The pointer first moves over
+# the gadget, in two steps (entering the window is one event, moving over the gadget the
+# next), onto a point both views draw (the dial, or the thermometer's tube), until the strip
+# shows: its close button's white cross at (297, 11).
+botao_da_faixa() { # y
+    local shot=$work/faixa.png
+    xdotool mousemove $((gx + 238)) $((gy + 140))
+    sleep 0.2
+    xdotool mousemove $((gx + 239)) $((gy + 141))
+    shoot_until 5 near $((gx + 297)) $((gy + 11)) ffffff 16 || echo "  the strip did not show"
+    xdotool mousemove $((gx + 286 + 11)) $((gy + $1 + 11))
+    sleep 0.2
+    xdotool click 1
+}
 # Geometry of the gadget at (gx, gy): the dial picture at (118, 36), its needle's pivot at
 # (74, 76) in it; the thermometer picture at (98, 36), its column's base at (143.5, 113).
 gx=300
@@ -122,34 +143,76 @@ tela)
     escreve_config L '' "$work/erp.fdb" G 10000 001 1
     check "dial view: first refresh" inicia_gadget
     check "dial view: 50,00% under the dial" test "$(rotulo lblPorcGauge)" = "50,00%"
-    foto vendas-dial
-    check "dial view: the needle points straight up" \
-        "$ajuda" ponteiro "$artefatos/vendas-dial.png" $((gx + 118 + 74)) $((gy + 36 + 76))
+    agulha() { "$ajuda" ponteiro "$shot" $((gx + 118 + 74)) $((gy + 36 + 76)); }
+    check "dial view: the needle points straight up" foto "vendas-dial-$modo" agulha
+    # The panel, 281 x 241 at the gadget's corner, a gradient from #B4B4B4 at the bottom to
+    # #E5E5E5 at the top: #DFDFDF 30 pixels down, #BCBCBC 200 pixels down.
+    painel() { near $((gx + 60)) $((gy + 30)) dfdfdf 3 && near $((gx + 200)) $((gy + 200)) bcbcbc 3; }
+    check "dial view: the panel's gradient" painel
+    # Collapsed by the strip's minimise button (the second, at Y 21): only the dial is left,
+    # and the panel comes back while the pointer is over the gadget.
+    botao_da_faixa 21
+    xdotool mousemove 5 5
+    check "collapsed: the desktop shows where the panel was" \
+        foto "vendas-recolhido-$modo" near $((gx + 60)) $((gy + 30)) "$raiz" 3
+    xdotool mousemove $((gx + 118 + 75)) $((gy + 36 + 40))
+    sleep 0.3
+    xdotool mousemove $((gx + 118 + 76)) $((gy + 36 + 41))
+    check "collapsed: the panel shows on hover, its gradient whole" \
+        foto "vendas-recolhido-hover-$modo" painel
     check "dial view: the close button ends the program" fecha_gadget $gx $gy
 
     escreve_config L '' "$work/erp.fdb" T 10000 001 1
     check "thermometer view: first refresh" inicia_gadget
     check "thermometer view: 50,00% beside the marker" test "$(rotulo lblPorcTerm)" = "50,00%"
-    foto vendas-termometro
-    check "thermometer view: the column is 50 units high" \
-        "$ajuda" termometro "$artefatos/vendas-termometro.png" \
-        "$((gx + 98 + 143)).5" $((gy + 36 + 113)) 50
+    coluna() { "$ajuda" termometro "$shot" "$((gx + 98 + 143)).5" $((gy + 36 + 113)) 50; }
+    check "thermometer view: the column is 50 units high" foto "vendas-termometro-$modo" coluna
     check "thermometer view: the close button ends the program" fecha_gadget $gx $gy
+
+    # 5.000,00 of 3.333,33: 150 %. The label, 128 wide at X -4 in the picture, is kept at the
+    # picture's top; its text, right-aligned, ends at X 124 and is about 44 wide. Between its
+    # black letters the desktop must show, and nothing at all left of them.
+    escreve_config L '' "$work/erp.fdb" T 3333,33 001 1
+    check "thermometer at 150 %: first refresh" inicia_gadget
+    check "thermometer at 150 %: the label reads 150,00%" test "$(rotulo lblPorcTerm)" = "150,00%"
+    botao_da_faixa 21
+    xdotool mousemove 5 5
+    rotulo_150() {
+        near $((gx + 98 + 10)) $((gy + 36 + 8)) "$raiz" 3 &&
+            some $((gx + 98 + 84)) $((gy + 36 + 4)) 38 8 000000 &&
+            some $((gx + 98 + 84)) $((gy + 36 + 4)) 38 8 "$raiz"
+    }
+    check "thermometer at 150 %, collapsed: the label's letters on the desktop, no box" \
+        foto "vendas-termometro-150-$modo" rotulo_150
+    check "thermometer at 150 %: the close button ends the program" fecha_gadget $gx $gy
     ;;
 
 numeros)
     "$ajuda" banco "$work/erp.fdb" || { echo "FAIL - fixture database"; exit 1; }
-    # 5.000,00 of 7.500,00: a percentage that must be rounded, 66,67%.
+    # The fixture's March: 3.000,00 + 2.500,50 sold, 500,50 returned, 5.000,00 net, of a target
+    # of 7.500,00: 66,666...%, shown rounded, 66,67%. The month is wholly past, so its
+    # projection is its total.
     escreve_config L '' "$work/erp.fdb" G 7500 001 1
     # An embedded database is open in one process at a time: the report first.
     "$bin/vortena-report" --json >"$work/relatorio.json" 2>"$work/relatorio.err"
     check "the report runs" test $? -eq 0
-    check "the report's total is the fixture's" grep -q '"total":5000' "$work/relatorio.json"
+    check "the report's figures are the fixture's" jq -e '.total == 5000 and .projection == 5000
+        and .target == 7500 and .percentage == 66.67 and .period_start == "2001-03-01"
+        and .period_end == "2001-03-31" and .branch_name == "Loja Centro"' "$work/relatorio.json" \
+        >/dev/null
     check "first refresh" inicia_gadget
     check "the close button ends the program" fecha_gadget $gx $gy
-    check "the gadget's labels show the report's figures" \
-        "$ajuda" compara "$work/relatorio.json" "$rotulos"
-    check "the branch is named" test "$(rotulo lblNomeFilialGau)" = "Loja Centro"
+    for par in "lblVendasGauge lblValorVenda=5.000,00" \
+        "lblTendenciaGauge lblTendencia=5.000,00" \
+        "lblMetaGauge lblMeta=7.500,00" \
+        "lblPorcGauge lblPorcTerm=66,67%" \
+        "lblPeriodoGauge2 lblPeriodo2=01/03/2001 a 31/03/2001" \
+        "lblNomeFilialGau lblNomeFilialTer=Loja Centro"; do
+        esperado=${par#*=}
+        for nome in ${par%%=*}; do
+            check "$nome shows $esperado (has $(rotulo "$nome"))" test "$(rotulo "$nome")" = "$esperado"
+        done
+    done
     ;;
 
 arrasto)
@@ -194,18 +257,6 @@ arrasto)
     # The settings dialog (the strip's wrench, fourth button at (286, 42)) reads its lists
     # from the database the first time it opens: open it once and cancel while the database
     # still answers.
-    # Clicks the strip's button at that Y: the pointer first moves over the gadget, in two
-    # steps (entering the window is one event, moving over the gadget the next), so the strip
-    # shows.
-    botao_da_faixa() { # y
-        xdotool mousemove $((gx + 200)) $((gy + 100))
-        sleep 0.3
-        xdotool mousemove $((gx + 201)) $((gy + 101))
-        sleep 0.3
-        xdotool mousemove $((gx + 286 + 11)) $((gy + $1 + 11))
-        sleep 0.3
-        xdotool click 1
-    }
     abre_configuracoes() {
         botao_da_faixa 42
         wait_for 10 sh -c 'xdotool search --onlyvisible --name "^Configura" >/dev/null'
@@ -272,7 +323,7 @@ arrasto)
     sleep 0.3
     xdotool mouseup 1
     check "the saved position follows the drag while the refresh waits" \
-        wait_for 5 sh -c "grep -aq '^PosX=450' '$config' && grep -aq '^PosY=300' '$config'"
+        wait_for 5 posicao_salva 450 300
     echo "saved position: $(chave PosX), $(chave PosY)"
     check "the refresh is still waiting" espera_no_proxy
     sleep 0.3
