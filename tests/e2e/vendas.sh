@@ -261,24 +261,23 @@ arrasto)
         botao_da_faixa 42
         wait_for 10 sh -c 'xdotool search --onlyvisible --name "^Configura" >/dev/null'
     }
-    # Clicks a button of the dialog: Salvar at (80, 442), Cancelar at (163, 442) in it.
-    botao_do_dialogo() { # x y
+    # Clicks a button of the dialog: Salvar at (80, 442), Cancelar at (163, 442) in it; true
+    # when the dialog has gone within the seconds given (5 by default).
+    botao_do_dialogo() { # x y [seconds]
         local d X Y
         d=$(xdotool search --onlyvisible --name "^Configura" | head -1)
         eval "$(xdotool getwindowgeometry --shell "$d")"
         xdotool mousemove $((X + $1)) $((Y + $2))
         sleep 0.2
         xdotool click 1
-        wait_for 5 sh -c '! xdotool search --onlyvisible --name "^Configura" >/dev/null'
+        wait_for "${3:-5}" sh -c '! xdotool search --onlyvisible --name "^Configura" >/dev/null'
     }
     check "the settings dialog opens" abre_configuracoes
     # Both dialogs beside the real gadget, photographed and checked for their colours.
     d=$(xdotool search --onlyvisible --name "^Configura" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$d" | sed 's/^/dlg_/')"
-    sleep 0.5
-    foto vendas-configuracoes
-    shot=$artefatos/vendas-configuracoes.png
-    check "settings beside the gadget: title bar #787878" near $((dlg_X + 240)) $((dlg_Y + 12)) 787878 2
+    check "settings beside the gadget: title bar #787878" \
+        foto vendas-configuracoes near $((dlg_X + 240)) $((dlg_Y + 12)) 787878 2
     check "settings beside the gadget: orange check marks" \
         some $((dlg_X + 12)) $((dlg_Y + 360)) 20 60 f5ab28
     check "settings beside the gadget: grey labels" some $((dlg_X + 16)) $((dlg_Y + 45)) 40 20 a9a9a9
@@ -289,10 +288,8 @@ arrasto)
     check "the About box opens" wait_for 10 sh -c 'xdotool search --onlyvisible --name "^About$" >/dev/null'
     a=$(xdotool search --onlyvisible --name "^About$" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$a" | sed 's/^/sob_/')"
-    sleep 0.5
-    foto vendas-sobre
-    shot=$artefatos/vendas-sobre.png
-    check "About beside the gadget: white at the top" near $((sob_X + 190)) $((sob_Y + 1)) ffffff 3
+    check "About beside the gadget: white at the top" \
+        foto vendas-sobre near $((sob_X + 190)) $((sob_Y + 1)) ffffff 3
     check "About beside the gadget: teal title" some $((sob_X + 75)) $((sob_Y + 15)) 288 32 008080
     xdotool mousemove $((sob_X + 190)) $((sob_Y + 184))
     sleep 0.2
@@ -303,7 +300,7 @@ arrasto)
     kill -STOP -- "-$proxy_pid"
     # "Salvar" restarts the gadget: its refresh then waits on the frozen proxy.
     check "the settings dialog opens again while the database hangs" abre_configuracoes
-    check "Salvar closes the dialog at once" botao_do_dialogo 80 442
+    check "Salvar closes the dialog at once (within 1 s)" botao_do_dialogo 80 442 1
     check "a refresh waits on the database" wait_for 10 espera_no_proxy
 
     # Drag by the move handle (the strip shows while the pointer is over the gadget; the
@@ -326,13 +323,9 @@ arrasto)
         wait_for 5 posicao_salva 450 300
     echo "saved position: $(chave PosX), $(chave PosY)"
     check "the refresh is still waiting" espera_no_proxy
-    sleep 0.3
     xdotool mousemove 5 5
-    sleep 0.3
-    foto vendas-arrastado
-    check "the dial is drawn at its new place" \
-        "$ajuda" ponteiro "$artefatos/vendas-arrastado.png" \
-        $((gx + 150 + 118 + 74)) $((gy + 100 + 36 + 76))
+    arrastado() { "$ajuda" ponteiro "$shot" $((gx + 150 + 118 + 74)) $((gy + 100 + 36 + 76)); }
+    check "the dial is drawn at its new place" foto vendas-arrastado arrastado
 
     check "the program ends within 5 s of the close button" fecha_gadget $((gx + 150)) $((gy + 100))
     check "IniWindows=0 saved" test "$(chave IniWindows)" = 0
