@@ -18,9 +18,19 @@ TfrmNuvoro::TfrmNuvoro(QWidget* parent) : TForm(parent) {
     frmNuvoro = this;
     setObjectName(QStringLiteral("frmNuvoro"));
     setWindowTitle(QStringLiteral("Form1"));
-    move(0, 0);
 
     FormCreate();
+
+    m_telasTimer = new QTimer(this);
+    m_telasTimer->setSingleShot(true);
+    m_telasTimer->setInterval(0);
+    connect(m_telasTimer, &QTimer::timeout, this, &TfrmNuvoro::telasMudaram);
+    for (QScreen* tela : QGuiApplication::screens()) {
+        vigiaTela(tela);
+    }
+    connect(qApp, &QGuiApplication::screenAdded, this, &TfrmNuvoro::vigiaTela);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &TfrmNuvoro::agendaTelas);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TfrmNuvoro::agendaTelas);
 }
 
 TfrmNuvoro::~TfrmNuvoro() {
@@ -37,11 +47,30 @@ void TfrmNuvoro::FormCreate() {
                                               QStringLiteral("GNQ"), avisos);
     Inic = m_inic.get();
 
-    // The primary screen, from its top left corner; other monitors are not covered.
+    CobreTelas();
+}
+
+void TfrmNuvoro::CobreTelas() {
     if (const QScreen* tela = QGuiApplication::primaryScreen()) {
-        const QRect r = tela->geometry();
-        resize(r.width(), r.height());
-        cena()->setSceneRect(0, 0, r.width(), r.height());
+        const QRect desktop = tela->virtualGeometry();
+        setGeometry(desktop);
+        cena()->setSceneRect(desktop);
+    }
+}
+
+void TfrmNuvoro::vigiaTela(QScreen* tela) {
+    connect(tela, &QScreen::geometryChanged, this, &TfrmNuvoro::agendaTelas);
+    agendaTelas();
+}
+
+void TfrmNuvoro::agendaTelas() {
+    m_telasTimer->start();
+}
+
+void TfrmNuvoro::telasMudaram() {
+    CobreTelas();
+    if (m_gadget) {
+        m_gadget->RecolocaSeForaDaTela();
     }
 }
 

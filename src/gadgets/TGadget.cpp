@@ -10,9 +10,11 @@
 #include "platform/SysUtils.h"
 #include "scene/TForm.h"
 
+#include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,6 +26,9 @@ constexpr int PASSO_FADE_MS = 25;
 constexpr int PASSOS_FADE = 6;
 constexpr double DEGRAU_FADE = 0.2;
 constexpr double TAMANHO_BOTAO = 23;
+
+// How much of the gadget must lie on one screen for the user to take hold of it.
+constexpr int PARTE_VISIVEL = 40;
 
 QRect areaTela() {
     const QScreen* tela = QGuiApplication::primaryScreen();
@@ -126,13 +131,71 @@ QString TGadget::getVersao() const {
 void TGadget::PosicionaGadGet() {
     if (FConfig && !FConfig->FPosX.isEmpty() && !FConfig->FPosY.isEmpty()) {
         rtgGadget->setPosition(plat::StrToInt(FConfig->FPosX), plat::StrToInt(FConfig->FPosY));
-    } else {
-        rtgGadget->setPosition(areaTela().width() - rtgGadget->Width(), 20);
+        if (NaTela()) {
+            return;
+        }
+    }
+    PosicaoInicial();
+}
+
+void TGadget::PosicaoInicial() {
+    // The scene's coordinates are the desktop's.
+    const QRect tela = areaTela();
+    rtgGadget->setPosition(tela.left() + tela.width() - rtgGadget->Width(), tela.top() + 20);
+}
+
+QRect TGadget::RetanguloGlobal() const {
+    const QPoint origem = OrigemCena();
+    return QRect(QPoint(qRound(rtgGadget->X()), qRound(rtgGadget->Y())) + origem,
+                 QSize(qRound(rtgGadget->Width()), qRound(rtgGadget->Height())));
+}
+
+bool TGadget::NaTela() const {
+    const QList<QScreen*> telas = QGuiApplication::screens();
+    if (telas.isEmpty()) {
+        return true;
+    }
+    const QRect gadget = RetanguloGlobal();
+    const int largura = std::min(PARTE_VISIVEL, gadget.width());
+    const int altura = std::min(PARTE_VISIVEL, gadget.height());
+    return std::any_of(telas.begin(), telas.end(), [&](const QScreen* tela) {
+        const QRect comum = tela->geometry().intersected(gadget);
+        return comum.width() >= largura && comum.height() >= altura;
+    });
+}
+
+void TGadget::RecolocaSeForaDaTela() {
+    if (!NaTela()) {
+        PosicaoInicial();
     }
 }
 
+QScreen* TGadget::TelaDoGadget() const {
+    const QRect gadget = RetanguloGlobal();
+    QScreen* melhor = QGuiApplication::primaryScreen();
+    qint64 maior = 0;
+    for (QScreen* tela : QGuiApplication::screens()) {
+        const QRect comum = tela->geometry().intersected(gadget);
+        const qint64 area = comum.isEmpty() ? 0 : qint64(comum.width()) * comum.height();
+        if (area > maior) {
+            maior = area;
+            melhor = tela;
+        }
+    }
+    return melhor;
+}
+
+QPoint TGadget::OrigemCena() const {
+    if (!frmPrincipal) {
+        return {};
+    }
+    // The host form shows its scene from the scene rectangle's top left corner.
+    const QPointF canto = frmPrincipal->cena()->sceneRect().topLeft();
+    return frmPrincipal->mapToGlobal(QPoint(0, 0)) - canto.toPoint();
+}
+
 void TGadget::TrazerParaTela() {
-    rtgGadget->setPosition(areaTela().width() - rtgGadget->Width(), 20);
+    PosicaoInicial();
     if (frmPrincipal) {
         frmPrincipal->raise();
     }
@@ -183,9 +246,8 @@ void TGadget::AssociaEventosComuns(TControl* Rectang) {
 }
 
 void TGadget::VerificaPosForm(QWidget* Form, TRectangle* rtgComp) {
-    // The host form covers the primary screen from its top left corner, so the gadget's
-    // positions become screen positions by the form's origin.
-    const QPoint origem = frmPrincipal ? frmPrincipal->mapToGlobal(QPoint(0, 0)) : QPoint();
+    // The gadget's positions become screen positions by the scene's origin on the desktop.
+    const QPoint origem = OrigemCena();
     const double gx = rtgGadget->X() + origem.x();
     const double gy = rtgGadget->Y() + origem.y();
     const double cx = rtgComp->X();
@@ -204,7 +266,8 @@ void TGadget::VerificaPosForm(QWidget* Form, TRectangle* rtgComp) {
 }
 
 void TGadget::VerificaMargens(QWidget* Form) {
-    const QRect tela = areaTela();
+    const QScreen* telaGadget = TelaDoGadget();
+    const QRect tela = telaGadget ? telaGadget->geometry() : areaTela();
     int left = Form->x();
     int top = Form->y();
     if (left < tela.left()) {

@@ -4,10 +4,12 @@
 #include "scene/TTimer.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QString>
 #include <memory>
 
+class QScreen;
 class QWidget;
 class TConexao;
 class TConfig;
@@ -49,11 +51,21 @@ public:
     QString getDescricao() const { return FDescricao; }
 
     // First placement: the saved position, or the top right of the primary screen (20 pixels
-    // from the top). A saved position that is not a whole number raises plat::EConvertError.
+    // from the top). A saved position that is not a whole number raises plat::EConvertError;
+    // one on no present screen counts as none saved (nothing is written).
     void PosicionaGadGet();
     // Brings a gadget lost off the screen back to the first placement's top right corner of
     // the primary screen, in front, and saves that position.
     void TrazerParaTela();
+    // Whether enough of the gadget to take hold of lies on one of the present screens.
+    bool NaTela() const;
+    // A gadget left on no screen (its monitor went away) comes back to the top right of the
+    // primary screen, as at its first placement; nothing is saved.
+    void RecolocaSeForaDaTela();
+    // The gadget's container on the desktop, in screen coordinates.
+    QRect RetanguloGlobal() const;
+    // The screen that holds the gadget (the most of it), or the primary screen.
+    QScreen* TelaDoGadget() const;
     // Fits the container and the strip around a content rectangle placed at (0, 0); with
     // RetiraMaxMin true the maximise and minimise buttons go.
     void AjustaGadget(TRectangle* RectBase, bool RetiraMaxMin);
@@ -65,7 +77,7 @@ public:
     // Places a dialog over a content rectangle of the gadget, centred on it horizontally with
     // its top at the gadget's top (aligned with the rectangle's corner when of equal width).
     void VerificaPosForm(QWidget* Form, TRectangle* rtgComp);
-    // Keeps a form inside the primary screen; the right and bottom edges win.
+    // Keeps a form inside the screen that holds the gadget; the right and bottom edges win.
     void VerificaMargens(QWidget* Form);
 
     // The overridable operations.
@@ -119,6 +131,10 @@ private:
     TRectangle* CriaBotao(const TBitmap& figura, double y);
     void AjustaOpacidadeConteudo(double opacidade);
     void passoFade(TComponent* Sender);
+    // Where the scene's (0, 0) lies on the desktop.
+    QPoint OrigemCena() const;
+    // The first placement's corner: the primary screen's top right, 20 pixels from the top.
+    void PosicaoInicial();
 
     QPoint MouseDownInic;
     QPoint MouseDownAtu;

@@ -368,13 +368,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("posX");
         QTest::addColumn<QString>("posY");
         QTest::addColumn<QPointF>("esperado");
-        // The offscreen screen is 800 wide; the gadget is 233 wide.
+        // The offscreen screen is 800 x 800; the gadget is 233 x 110.
         QTest::newRow("none saved") << ""
                                     << "" << QPointF(567, 20);
         QTest::newRow("only X saved") << "40"
                                       << "" << QPointF(567, 20);
         QTest::newRow("saved") << "-8"
-                               << "1250" << QPointF(-8, 1250);
+                               << "650" << QPointF(-8, 650);
+        // Enough left on the screen to take hold of it: it stays where it was put.
+        QTest::newRow("saved, mostly off the screen") << "-190"
+                                                      << "750" << QPointF(-190, 750);
+        // Saved on a monitor that is not there (a larger screen, a second one): it comes back.
+        QTest::newRow("saved on no screen") << "1803"
+                                            << "-8" << QPointF(567, 20);
+        QTest::newRow("saved below the screen") << "100"
+                                                << "1250" << QPointF(567, 20);
+        QTest::newRow("too little on the screen") << "-200"
+                                                  << "100" << QPointF(567, 20);
         QTest::newRow("saved with a blank") << " 12"
                                             << "$10" << QPointF(12, 16);
     }

@@ -6,6 +6,7 @@
 #include "support/ModalBoxes.h"
 #include "support/TestEnv.h"
 
+#include <QGraphicsScene>
 #include <QScreen>
 #include <QtTest>
 
@@ -112,15 +113,15 @@ private Q_SLOTS:
         plat::setFixedNow(QDateTime());
     }
 
-    void hostFormCoversThePrimaryScreen() {
+    void hostFormCoversTheDesktop() {
         TestEnv env;
         ModalBoxAnswerer answerer;
         TfrmNuvoro form;
         QCOMPARE(frmNuvoro, &form);
         QCOMPARE(form.objectName(), QStringLiteral("frmNuvoro"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
-        QCOMPARE(form.pos(), QPoint(0, 0));
-        QCOMPARE(form.size(), QGuiApplication::primaryScreen()->geometry().size());
+        QCOMPARE(form.geometry(), QGuiApplication::primaryScreen()->virtualGeometry());
+        QCOMPARE(form.cena()->sceneRect(), QRectF(form.geometry()));
         QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(form.testAttribute(Qt::WA_TranslucentBackground));
     }
