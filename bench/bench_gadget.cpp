@@ -163,7 +163,7 @@ int refresh(int argc, char** argv) {
                 const TAtualizacaoVendas a = TAtualizacaoVendas::executar(config, conexao);
                 total = a.ValorQry;
                 if (a.falhou != TAtualizacaoVendas::Etapa::Nenhuma) {
-                    erro = a.mensagemErro;
+                    erro = a.falha.mensagem();
                 }
             });
         };

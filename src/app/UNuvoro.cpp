@@ -88,6 +88,9 @@ void TfrmNuvoro::FormActivate() {
     Gadget->setConexao(Inic->getConexao());
     Gadget->PosicionaGadGet();
     Gadget->IniciarGadget(Gadget);
+    // Timed refreshes run from the start, not only once the gadget has been clicked; a press
+    // on the gadget still stops the timer and the release starts it again.
+    Gadget->tmrPrincipal->setEnabled(true);
 }
 
 void TfrmNuvoro::FormDestroy() {

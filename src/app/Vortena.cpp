@@ -2,6 +2,7 @@
 
 #include "app/UNuvoro.h"
 #include "app/Versao.h"
+#include "common/Registro.h"
 #include "common/UFuncoesVariaveis.h"
 #include "platform/Application.h"
 #include "platform/EndSignals.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     plat::endsignals::install(0);
 
     plat::escolhePlataforma();
+    InstalaFormatoRegistro();
     const std::unique_ptr<plat::TApplication> app = plat::abreAplicacao(argc, argv);
     if (!argumentosValidos(app->arguments())) {
         return 2;

@@ -41,7 +41,7 @@ QString NomeFilial(const QString& CodFilial) {
     const auto conexao = std::make_unique<TConexao>();
     conexao->setConfiguracao(config->FLocRem, config->FProtocolo, config->FServidor,
                              config->FCaminhoBanco, config->FUsuario, config->FSenha);
-    conexao->conectarBanco();
+    conexao->conectarOuFalhar();
     return NomeFilialNaConexao(*conexao, CodFilial);
 }
 

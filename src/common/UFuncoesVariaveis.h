@@ -10,7 +10,8 @@ class TConexao;
 void VerificaExeAberto(const QString& NomeForm);
 
 // The name of a branch, read with a configuration and a connection of its own; empty when the
-// branch table does not hold the code. Database errors reach the caller, after everything
+// branch table does not hold the code. A connection that cannot be opened raises ESemConexao
+// with the client's reason; database errors reach the caller, after everything
 // opened here has been released.
 QString NomeFilial(const QString& CodFilial);
 // The same look-up on a connection that is already open.

@@ -273,6 +273,10 @@ void TFrmConfiguracao::DefineOrdemTabulacao() {
 void TFrmConfiguracao::FormCreate() {
     {
         std::lock_guard<std::mutex> trava(FConexao->trava());
+        // The gadget detaches after each refresh.
+        if (!FConexao->conectado()) {
+            FConexao->conectarBanco();
+        }
         CriaQueryBusca();
         CarregaEmpresas();
         CarregaTipoVenda();

@@ -4,26 +4,84 @@
 #include "gadgets/ClassNuvoroVendas.h"
 #include "gadgets/TConexao.h"
 #include "platform/Errors.h"
+#include "platform/FbClient.h"
 
 #include <mutex>
 
 namespace {
 
-void registraErro(TAtualizacaoVendas& r, TAtualizacaoVendas::Etapa etapa) {
-    r.falhou = etapa;
-    r.erro = std::current_exception();
+const QString kUltimos = QStringLiteral("Os valores mostrados são os da última atualização.");
+
+} // namespace
+
+QString TFalhaAtualizacao::mensagem() const {
+    switch (tipo) {
+    case Tipo::Nenhuma:
+        return QString();
+    case Tipo::Configuracao:
+        return QStringLiteral("As vendas não foram atualizadas: uma configuração da gadget não "
+                              "é válida.\n\n%1.\n\nCorrija-a nas configurações da gadget.")
+            .arg(motivo);
+    case Tipo::SemConexao:
+        return QStringLiteral("Sem conexão com o banco de dados. %1\n\nMotivo: %2")
+            .arg(kUltimos, motivo);
+    case Tipo::SemResposta:
+        return QStringLiteral("O banco de dados não respondeu. %1\n\nMotivo: %2")
+            .arg(kUltimos, motivo);
+    case Tipo::Banco:
+        return QStringLiteral("Erro do banco de dados ao ler as vendas. %1\n\nMotivo: %2")
+            .arg(kUltimos, motivo);
+    case Tipo::Outra:
+        break;
+    }
+    return QStringLiteral("Erro ao atualizar as vendas. %1\n\nMotivo: %2").arg(kUltimos, motivo);
+}
+
+QString TFalhaAtualizacao::estado() const {
+    switch (tipo) {
+    case Tipo::Nenhuma:
+        return QString();
+    case Tipo::Configuracao:
+        return QStringLiteral("Configuração inválida");
+    case Tipo::SemConexao:
+        return QStringLiteral("Sem conexão");
+    case Tipo::SemResposta:
+        return QStringLiteral("Sem resposta do banco de dados");
+    case Tipo::Banco:
+        return QStringLiteral("Erro do banco de dados");
+    case Tipo::Outra:
+        break;
+    }
+    return QStringLiteral("Erro na atualização");
+}
+
+TFalhaAtualizacao TFalhaAtualizacao::de(std::exception_ptr erro) {
     try {
-        throw;
-    } catch (const plat::Exception& e) {
-        r.mensagemErro = e.message();
-    } catch (const std::exception& e) {
-        r.mensagemErro = QString::fromLocal8Bit(e.what());
+        std::rethrow_exception(erro);
     } catch (...) {
-        r.mensagemErro = QStringLiteral("Erro inesperado.");
+        return daExcecaoAtual();
     }
 }
 
-} // namespace
+TFalhaAtualizacao TFalhaAtualizacao::daExcecaoAtual() {
+    using T = Tipo;
+    try {
+        throw;
+    } catch (const ESemConexao& e) {
+        return {T::SemConexao, e.message()};
+    } catch (const plat::EIBError& e) {
+        // A connection lost in the middle of the work is an outage like a failed opening.
+        return {plat::fb::isConnectionLost(e.gdsCode()) ? T::SemConexao : T::Banco, e.message()};
+    } catch (const plat::EConvertError& e) {
+        return {T::Configuracao, e.message()};
+    } catch (const plat::Exception& e) {
+        return {T::Outra, e.message()};
+    } catch (const std::exception& e) {
+        return {T::Outra, QString::fromLocal8Bit(e.what())};
+    } catch (...) {
+        return {T::Outra, QStringLiteral("Erro inesperado")};
+    }
+}
 
 TAtualizacaoVendas TAtualizacaoVendas::executar(const TConfig& config, TConexao& conexao) {
     TAtualizacaoVendas r;
@@ -31,7 +89,8 @@ TAtualizacaoVendas TAtualizacaoVendas::executar(const TConfig& config, TConexao&
         try {
             r.nomeFilial = NomeFilial(config.FEmpresa);
         } catch (...) {
-            registraErro(r, Etapa::NomeFilial);
+            r.falhou = Etapa::NomeFilial;
+            r.falha = TFalhaAtualizacao::daExcecaoAtual();
             return r;
         }
     }
@@ -40,13 +99,17 @@ TAtualizacaoVendas TAtualizacaoVendas::executar(const TConfig& config, TConexao&
     TVendasNuvoro vendas;
     vendas.setConfig(&copia);
     vendas.setConexao(&conexao);
-    try {
+    {
         const std::lock_guard<std::mutex> trava(conexao.trava());
-        // The result is not looked at: a failed opening shows as the query's error below.
-        conexao.conectarBanco();
-        vendas.ValorDasVendas();
-    } catch (...) {
-        registraErro(r, Etapa::Vendas);
+        try {
+            // A failed opening is reported with the client's own reason.
+            conexao.conectarOuFalhar();
+            vendas.ValorDasVendas();
+        } catch (...) {
+            r.falhou = Etapa::Vendas;
+            r.falha = TFalhaAtualizacao::daExcecaoAtual();
+        }
+        conexao.desconectarBanco();
     }
     r.ValorQry = vendas.ValorQry;
     r.Tendencia = vendas.Tendencia;

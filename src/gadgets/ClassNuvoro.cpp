@@ -1,6 +1,8 @@
 #include "gadgets/ClassNuvoro.h"
 
+#include "common/Registro.h"
 #include "common/UFuncoesVariaveisGui.h"
+#include "dialogs/AcimaDoGadget.h"
 #include "dialogs/UAbout.h"
 #include "dialogs/UConfGadGet.h"
 #include "gadgets/TConfig.h"
@@ -9,9 +11,13 @@
 #include "platform/SysUtils.h"
 #include "scene/TForm.h"
 
+#include <QMessageBox>
 #include <QSaveFile>
 #include <algorithm>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -24,6 +30,12 @@ const QString kFonte = QStringLiteral("Tahoma");
 constexpr TAlphaColor claDarkgray = 0xFFA9A9A9;
 constexpr TAlphaColor corPonteiro = 0xFFFF0000;
 constexpr TAlphaColor corTermometro = 0xFF9D1717;
+// The opacity of figures that could not be refreshed.
+constexpr double kOpacidadeVelho = 0.4;
+
+QString horaCurta(const QDateTime& momento) {
+    return momento.time().toString(plat::FormatSettings().ShortTimeFormat);
+}
 
 TLabel* novoLabel(TControl* dono) {
     return new TLabel(dono);
@@ -36,6 +48,8 @@ TNuvoro::TNuvoro(TForm* AOwner)
       m_atualizacao(std::make_unique<QFutureWatcher<TAtualizacaoVendas>>()) {
     QObject::connect(m_atualizacao.get(), &QFutureWatcherBase::finished, m_atualizacao.get(),
                      [this] { ConcluirAtualizacao(); });
+    m_tmrVelho.setSingleShot(true);
+    QObject::connect(&m_tmrVelho, &QTimer::timeout, &m_tmrVelho, [this] { MostraFrescor(); });
 
     setInformacoes(NOME_GGT_NUVORO, VERSAO_GADGET,
                    QStringLiteral("Relvix - Relatório de Faturamento por Pedido"),
@@ -120,6 +134,9 @@ TNuvoro::TNuvoro(TForm* AOwner)
     imgDiversas->setSize(52, 17);
     imgDiversas->setBitmap(ImagensIcones->imgLogoBrenk);
 
+    imgVelhoGauge = CriaMarcaVelho(rtgPrincipal);
+    imgVelhoTermo = CriaMarcaVelho(rtgSecundario);
+
     rtgMenu->BringToFront();
     AjustaGadget(rtgPrincipal, false);
     for (TControl* superficie :
@@ -136,6 +153,18 @@ TNuvoro::~TNuvoro() {
     // The worker uses the connection and the settings' copy: it must be done before the
     // gadget and the start-up object go. (The program itself ends without waiting.)
     m_atualizacao->waitForFinished();
+}
+
+TImage* TNuvoro::CriaMarcaVelho(TRectangle* painel) {
+    // In the panel's top right corner, clear of its rounding and of the dial and thermometer.
+    auto* marca = new TImage(painel);
+    marca->setName(painel == rtgPrincipal ? QStringLiteral("imgVelhoGauge")
+                                          : QStringLiteral("imgVelhoTermo"));
+    marca->setPosition(painel->Width() - 24, 8);
+    marca->setSize(16, 16);
+    marca->setBitmap(ImagensIcones->imgIcoVelho);
+    marca->setVisible(false);
+    return marca;
 }
 
 TBrush TNuvoro::Gradiente(TAlphaColor embaixo, TAlphaColor emCima) const {
@@ -257,19 +286,27 @@ TRectangle* TNuvoro::PainelDaVista() const {
 }
 
 double TNuvoro::OpacidadeDaVista() const {
-    return plat::StrToInt(FConfig->FTransparencia) / 100.0;
+    return ValorConfig::inteiro(FConfig->FTransparencia, "Transparencia") / 100.0;
 }
 
 void TNuvoro::IniciarGadget(TComponent* Sender) {
-    TGadgetSimples::IniciarGadget(Sender);
+    try {
+        TGadgetSimples::IniciarGadget(Sender);
 
-    // The view's opacity now; the rest of the view once the branch name is known.
-    const double opacidade = OpacidadeDaVista();
-    for (TControl* c :
-         {static_cast<TControl*>(imgTermometro), static_cast<TControl*>(rtgSecundario),
-          static_cast<TControl*>(imgGauge), static_cast<TControl*>(rtgPrincipal)}) {
-        c->setOpacity(opacidade);
+        // The view's opacity now; the rest of the view once the branch name is known.
+        const double opacidade = OpacidadeDaVista();
+        for (TControl* c :
+             {static_cast<TControl*>(imgTermometro), static_cast<TControl*>(rtgSecundario),
+              static_cast<TControl*>(imgGauge), static_cast<TControl*>(rtgPrincipal)}) {
+            c->setOpacity(opacidade);
+        }
+    } catch (const std::exception&) {
+        // A setting that does not convert: this refresh ends here, and says so once.
+        RegistraFalha(TFalhaAtualizacao::daExcecaoAtual());
+        return;
     }
+    // The notification-area icon was made anew with the title alone.
+    MostraFrescor();
     IniciarAtualizacao();
 }
 
@@ -316,17 +353,20 @@ static void gravaRotulosParaTeste(const TNuvoro& g) {
 
 void TNuvoro::ConcluirAtualizacao() {
     const TAtualizacaoVendas r = m_atualizacao->result();
-    try {
-        AplicaVisualizacao(r);
-        AtualizaValores(r);
-        // The notification-area icon's tip: the figures and when they were read.
-        DefineEstadoIcone(QStringLiteral("Vendas: %1 (%2 da meta)\nAtualizado às %3")
-                              .arg(lblValorVenda->Text(), lblPorcGauge->Text(),
-                                   plat::Time().toString(QStringLiteral("HH:mm"))));
-    } catch (const plat::Exception& e) {
-        plat::TApplication::reportError(e.message());
-    } catch (const std::exception& e) {
-        plat::TApplication::reportError(QString::fromLocal8Bit(e.what()));
+    if (r.falhou == TAtualizacaoVendas::Etapa::NomeFilial) {
+        RegistraFalha(r.falha);
+    } else {
+        try {
+            AplicaVisualizacao(r);
+            AtualizaValores(r);
+            if (r.falhou == TAtualizacaoVendas::Etapa::Nenhuma) {
+                RegistraSucesso();
+            } else {
+                RegistraFalha(r.falha);
+            }
+        } catch (const std::exception&) {
+            RegistraFalha(TFalhaAtualizacao::daExcecaoAtual());
+        }
     }
     gravaRotulosParaTeste(*this);
     if (m_outraAtualizacao) {
@@ -334,10 +374,90 @@ void TNuvoro::ConcluirAtualizacao() {
     }
 }
 
-void TNuvoro::AplicaVisualizacao(const TAtualizacaoVendas& r) {
-    if (r.falhou == TAtualizacaoVendas::Etapa::NomeFilial) {
-        std::rethrow_exception(r.erro);
+void TNuvoro::RegistraFalha(const TFalhaAtualizacao& falha) {
+    const TFrescorDados::Acao acao = m_frescor.falha(falha, plat::Now());
+    // One line per failure; the client's reason can span lines.
+    qCWarning(lcAtualizacao).noquote()
+        << QStringLiteral("a atualização falhou (%1): %2").arg(falha.estado(), falha.motivo.simplified());
+    if (acao == TFrescorDados::Acao::Avisar) {
+        MostraAviso(falha.mensagem());
     }
+    m_tmrVelho.stop();
+    MostraFrescor();
+}
+
+void TNuvoro::RegistraSucesso() {
+    const QDateTime falhavaDesde = m_frescor.falhaDesde();
+    const TFalhaAtualizacao falha = m_frescor.ultimaFalha();
+    if (m_frescor.sucesso(plat::Now()) == TFrescorDados::Acao::FecharAviso) {
+        qCInfo(lcAtualizacao).noquote()
+            << QStringLiteral("a atualização voltou a funcionar (%1 desde %2)")
+                   .arg(falha.estado(), horaCurta(falhavaDesde));
+        if (m_aviso) {
+            m_aviso->hide();
+        }
+    }
+    // The figures turn stale if no good refresh follows within two periods.
+    const qint64 periodo = tmrPrincipal->Interval();
+    if (periodo > 0) {
+        m_tmrVelho.start(int(std::min<qint64>(2 * periodo + 1000, std::numeric_limits<int>::max())));
+    } else {
+        m_tmrVelho.stop();
+    }
+    MostraFrescor();
+}
+
+void TNuvoro::MostraAviso(const QString& texto) {
+    if (!m_aviso) {
+        // Not modal: the gadget stays usable while the box is open, and a good refresh closes
+        // it.
+        m_aviso = std::make_unique<QMessageBox>(QMessageBox::Critical, getTitulo(), QString(),
+                                                QMessageBox::Ok);
+        m_aviso->setTextFormat(Qt::PlainText);
+        m_aviso->setWindowModality(Qt::NonModal);
+    }
+    // Another failure: the box shows anew, with its own message.
+    m_aviso->hide();
+    m_aviso->setText(texto);
+    mostraAcimaDoGadget(m_aviso.get(), this);
+    m_aviso->show();
+}
+
+QMessageBox* TNuvoro::AvisoAberto() const {
+    return m_aviso && m_aviso->isVisible() ? m_aviso.get() : nullptr;
+}
+
+void TNuvoro::MostraFrescor() {
+    const qint64 periodo = tmrPrincipal->Interval();
+    const QDateTime agora = plat::Now();
+    const bool velho = m_frescor.velho(agora, periodo);
+    const QString dica = m_frescor.dica(agora, periodo);
+
+    // The figures read from the database dim; the settings' own (the target, the period, the
+    // branch) stay as they are.
+    for (TLabel* figura : {lblVendasGauge, lblTendenciaGauge, lblPorcGauge, lblValorVenda,
+                           lblTendencia, lblPorcTerm}) {
+        figura->setOpacity(velho ? kOpacidadeVelho : 1.0);
+    }
+    imgVelhoGauge->setVisible(velho);
+    imgVelhoTermo->setVisible(velho);
+    // Child parts without a tooltip of their own show their panel's or picture's.
+    for (TControl* c :
+         {static_cast<TControl*>(rtgPrincipal), static_cast<TControl*>(rtgSecundario),
+          static_cast<TControl*>(imgGauge), static_cast<TControl*>(imgTermometro)}) {
+        c->setToolTip(dica);
+    }
+    // The notification-area icon's tip: the figures, then how fresh they are.
+    QString estado = dica;
+    if (m_frescor.ultimaBoa().isValid()) {
+        estado = QStringLiteral("Vendas: %1 (%2 da meta)\n").arg(lblValorVenda->Text(),
+                                                                  lblPorcGauge->Text()) +
+                 dica;
+    }
+    DefineEstadoIcone(estado);
+}
+
+void TNuvoro::AplicaVisualizacao(const TAtualizacaoVendas& r) {
     lblNomeFilialTer->setText(FConfig->FEmpresa.isEmpty() ? kTodasFiliais : r.nomeFilial);
     lblNomeFilialGau->setText(lblNomeFilialTer->Text());
 
@@ -362,20 +482,20 @@ void TNuvoro::AplicaVisualizacao(const TAtualizacaoVendas& r) {
 void TNuvoro::AtualizaValores(const TAtualizacaoVendas& r) {
     ValorQry = r.ValorQry;
     if (r.falhou == TAtualizacaoVendas::Etapa::Vendas) {
-        std::rethrow_exception(r.erro);
+        return;
     }
     Tendencia = r.Tendencia;
 
-    lblMeta->setText(plat::FormatFloat(kFormatoValor, plat::StrToFloat(FConfig->FMeta)));
+    const double meta = ValorConfig::numero(FConfig->FMeta, "Meta");
+    lblMeta->setText(plat::FormatFloat(kFormatoValor, meta));
     lblTendencia->setText(plat::FormatFloat(kFormatoValor, Tendencia));
-    lblMetaGauge->setText(plat::FormatFloat(kFormatoValor, plat::StrToFloat(FConfig->FMeta)));
+    lblMetaGauge->setText(plat::FormatFloat(kFormatoValor, meta));
     lblTendenciaGauge->setText(plat::FormatFloat(kFormatoValor, Tendencia));
 
     lblPeriodo2->setText(FConfig->FDataInicial + QStringLiteral(" a ") + FConfig->FDataFinal);
     lblPeriodoGauge->setText(lblPeriodo->Text());
     lblPeriodoGauge2->setText(lblPeriodo2->Text());
 
-    const double meta = plat::StrToFloat(FConfig->FMeta);
     if (meta > 0) {
         Porcentagem = ValorQry * 100 / meta;
         lnPonteiro->setRotationAngle(AngDoValor(Porcentagem));
@@ -410,7 +530,9 @@ void TNuvoro::RFecharMouseEnter(TComponent* Sender) {
 
 void TNuvoro::RFecharMouseLeave(TComponent* Sender) {
     TGadgetSimples::RFecharMouseLeave(Sender);
-    const double opacidade = OpacidadeDaVista();
+    // As the frame does: a Transparencia that is not a whole number counts as 100 here; the
+    // next refresh reports it.
+    const double opacidade = OpacidadeConfigurada();
     ImagemDaVista()->setOpacity(opacidade);
     PainelDaVista()->setOpacity(opacidade);
     if (!AtivDesDetTerm) {

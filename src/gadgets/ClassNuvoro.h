@@ -1,13 +1,17 @@
 #pragma once
 
 #include "gadgets/AtualizacaoVendas.h"
+#include "gadgets/FrescorDados.h"
 #include "gadgets/TGadgetSimples.h"
 #include "scene/TImage.h"
 #include "scene/TText.h"
 
 #include <QFutureWatcher>
 #include <QPointF>
+#include <QTimer>
 #include <memory>
+
+class QMessageBox;
 
 // The gadget's title and the report its figures match.
 inline const QString NOME_GGT_NUVORO = QStringLiteral("Nuvoro");
@@ -21,6 +25,12 @@ inline const QString NOME_GGT_NUVORO = QStringLiteral("Nuvoro");
 // closed while the database is slow. The results are applied on the UI thread in the order of
 // the steps; a step that fails is reported and leaves what follows it as it was. Refreshes never
 // overlap: one asked for while another runs follows it.
+//
+// The gadget shows how fresh its figures are: hovering them tells the time of the last good
+// refresh; when a refresh fails, or the figures are older than two refresh periods, the
+// figures are dimmed and a small red mark shows on the panel, and the tooltip and the
+// notification-area icon's tip tell since when and why. The first failure of an outage is
+// reported in one box (each different failure once more); a good refresh closes it.
 class TNuvoro : public TGadgetSimples {
 public:
     explicit TNuvoro(TForm* AOwner);
@@ -39,6 +49,16 @@ public:
 
     // True while a refresh's database work is under way.
     bool Atualizando() const;
+
+    // Every failed refresh ends here: it is logged, the figures are marked stale, and the
+    // outage is reported in a box once per kind of failure (see TFrescorDados).
+    void RegistraFalha(const TFalhaAtualizacao& falha);
+    const TFrescorDados& Frescor() const { return m_frescor; }
+    // The box that reports the current outage, while it shows; null otherwise.
+    QMessageBox* AvisoAberto() const;
+    // Shows how fresh the figures are now: the tooltips, the stale mark with the dimmed
+    // figures, and the notification-area icon's tip.
+    void MostraFrescor();
 
     double Tendencia = 0;
     double Porcentagem = 0;
@@ -70,6 +90,9 @@ public:
     TRoundRect* rrtMetaTermo = nullptr;
     TRectangle* rtgTerm = nullptr;
     TRectangle* rtgSecundario = nullptr;
+    // The stale mark of each view's panel, top right; hidden while the figures are fresh.
+    TImage* imgVelhoGauge = nullptr;
+    TImage* imgVelhoTermo = nullptr;
 
 protected:
     void CriarLabel(TControl* Parent, const QString& NomeLabel, const QString& Fonte,
@@ -93,13 +116,23 @@ private:
     // The view's picture and panel, as FModo chooses them.
     TImage* ImagemDaVista() const;
     TRectangle* PainelDaVista() const;
+    // The view's opacity when a refresh applies the settings: a Transparencia that is not a
+    // whole number raises a conversion error that names it.
     double OpacidadeDaVista() const;
+    TImage* CriaMarcaVelho(TRectangle* painel);
 
     void IniciarAtualizacao();
     void ConcluirAtualizacao();
     void AplicaVisualizacao(const TAtualizacaoVendas& r);
     void AtualizaValores(const TAtualizacaoVendas& r);
+    void RegistraSucesso();
+    void MostraAviso(const QString& texto);
 
     std::unique_ptr<QFutureWatcher<TAtualizacaoVendas>> m_atualizacao;
     bool m_outraAtualizacao = false;
+
+    TFrescorDados m_frescor;
+    std::unique_ptr<QMessageBox> m_aviso;
+    // Fires when the last good figures turn older than two refresh periods.
+    QTimer m_tmrVelho;
 };

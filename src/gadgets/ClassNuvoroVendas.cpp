@@ -8,7 +8,7 @@
 namespace {
 
 QString colunaData(const TConfig& c) {
-    switch (plat::StrToInt(c.FFiltroData)) {
+    switch (ValorConfig::inteiro(c.FFiltroData, "FiltroData")) {
     case 0:
         return QStringLiteral("DATAPEDIDO");
     case 1:
@@ -25,8 +25,8 @@ QDateTime noDia(const QDate& dia, const QTime& hora = QTime(0, 0)) {
 // Elapsed days of a range of days, today included, kept inside the period: none before it
 // starts, the whole period once it is over.
 double projecaoPorDias(const TConfig& c, double total) {
-    const QDate inicio = plat::StrToDate(c.FDataInicial);
-    const QDate fim = plat::StrToDate(c.FDataFinal);
+    const QDate inicio = ValorConfig::data(c.FDataInicial, "DataInicial");
+    const QDate fim = ValorConfig::data(c.FDataFinal, "DataFinal");
     const QDate hoje = plat::Date();
     const QDateTime vespera = noDia(inicio.addDays(-1));
     if (hoje < inicio) {
@@ -46,9 +46,9 @@ double projecaoPorDias(const TConfig& c, double total) {
 // Elapsed whole hours of the business day of FDataInicial, kept inside that day's business
 // hours: none before they start, all of them once they are over.
 double projecaoPorHoras(const TConfig& c, double total) {
-    const QDate dia = plat::StrToDate(c.FDataInicial);
-    const QTime abre = plat::StrToTime(c.FHoraIniExp);
-    const QTime fecha = plat::StrToTime(c.FHoraFimExp);
+    const QDate dia = ValorConfig::data(c.FDataInicial, "DataInicial");
+    const QTime abre = ValorConfig::hora(c.FHoraIniExp, "HoraIniExp");
+    const QTime fecha = ValorConfig::hora(c.FHoraFimExp, "HoraFimExp");
     const QDateTime agora = plat::Now();
     const QDate hoje = agora.date();
     const QTime hora = agora.time();
@@ -123,7 +123,7 @@ QStringList TVendasNuvoro::MontaSql(const TConfig& c) {
     } else {
         sql << QStringLiteral("AND CDOPERC.MAPAVENDA = 'S'");
     }
-    switch (plat::StrToInt(c.FPedidos)) {
+    switch (ValorConfig::inteiro(c.FPedidos, "Pedidos")) {
     case 0:
         sql << QStringLiteral("AND PEDIDOC.FATURADO = 'S'                                   ");
         break;
@@ -149,8 +149,8 @@ QStringList TVendasNuvoro::MontaSql(const TConfig& c) {
 }
 
 void TVendasNuvoro::AtribuiParametros(plat::TIBQuery& q, const TConfig& c) {
-    q.ParamByName(QStringLiteral("PdataIni")).setAsDate(plat::StrToDate(c.FDataInicial));
-    q.ParamByName(QStringLiteral("PdataFim")).setAsDate(plat::StrToDate(c.FDataFinal));
+    q.ParamByName(QStringLiteral("PdataIni")).setAsDate(ValorConfig::data(c.FDataInicial, "DataInicial"));
+    q.ParamByName(QStringLiteral("PdataFim")).setAsDate(ValorConfig::data(c.FDataFinal, "DataFinal"));
     if (!c.FEmpresa.isEmpty()) {
         q.ParamByName(QStringLiteral("PCODEMPRESA")).setAsString(c.FEmpresa);
     }

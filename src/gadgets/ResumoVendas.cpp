@@ -23,7 +23,7 @@ TResumoVendas TResumoVendas::calcular(TConfig& config, TConexao& conexao) {
     r.vendas = vendas.ValorQry;
     r.tendencia = vendas.Tendencia;
 
-    r.meta = plat::StrToFloat(config.FMeta);
+    r.meta = ValorConfig::numero(config.FMeta, "Meta");
     r.temMeta = r.meta > 0;
     r.porcentagem = r.temMeta ? r.vendas * 100 / r.meta : 0;
     return r;

@@ -85,6 +85,27 @@ bool TConexao::conectado() const {
     return FIBDataQuorin && FIBDataQuorin->Connected();
 }
 
+void TConexao::conectarOuFalhar() {
+    if (!conectarBanco()) {
+        QString motivo = FUltimoErro;
+        if (motivo.isEmpty()) {
+            motivo = QStringLiteral("O nome do banco de dados não foi informado");
+        }
+        throw ESemConexao(motivo);
+    }
+}
+
+void TConexao::desconectarBanco() noexcept {
+    try {
+        FIBTransQuorin->setActive(false);
+    } catch (const plat::Exception&) {
+    }
+    try {
+        FIBDataQuorin->setConnected(false);
+    } catch (const plat::Exception&) {
+    }
+}
+
 bool TConexao::conectarBanco() {
     bool result = false;
 

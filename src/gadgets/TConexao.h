@@ -7,6 +7,13 @@
 #include <memory>
 #include <mutex>
 
+// The database could not be opened; the message is the database client's reason (never the
+// password).
+class ESemConexao : public plat::EIBError {
+public:
+    using plat::EIBError::EIBError;
+};
+
 // The gadget's handle on the ERP database: one database object, one read-only transaction and
 // the six connection settings of the configuration file.
 //
@@ -30,6 +37,11 @@ public:
     // Errors while rolling back or detaching first reach the caller.
     bool conectarBanco();
     bool conectado() const;
+    // conectarBanco, raising ESemConexao with the client's reason when it fails.
+    void conectarOuFalhar();
+    // Rolls back and detaches. Nothing is raised: a connection that is already gone is as
+    // detached as it gets.
+    void desconectarBanco() noexcept;
 
     plat::TIBDatabase* getBancoDados() const { return FIBDataQuorin.get(); }
     plat::TIBTransaction* getTransaction() const { return FIBTransQuorin.get(); }

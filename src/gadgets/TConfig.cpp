@@ -11,6 +11,44 @@ struct ChaveCampo {
 };
 } // namespace
 
+namespace ValorConfig {
+
+namespace {
+
+template <class Conversao>
+auto converte(const QString& valor, const char* chave, const char* oQueNaoE, Conversao conv) {
+    try {
+        return conv(valor);
+    } catch (const plat::EConvertError&) {
+        throw plat::EConvertError(QStringLiteral("O valor '%1' de %2 não é %3")
+                                      .arg(valor, QLatin1String(chave), QString::fromUtf8(oQueNaoE)));
+    }
+}
+
+} // namespace
+
+int inteiro(const QString& valor, const char* chave) {
+    return converte(valor, chave, "um número inteiro",
+                    [](const QString& v) { return plat::StrToInt(v); });
+}
+
+double numero(const QString& valor, const char* chave) {
+    return converte(valor, chave, "um número",
+                    [](const QString& v) { return plat::StrToFloat(v); });
+}
+
+QDate data(const QString& valor, const char* chave) {
+    return converte(valor, chave, "uma data válida",
+                    [](const QString& v) { return plat::StrToDate(v); });
+}
+
+QTime hora(const QString& valor, const char* chave) {
+    return converte(valor, chave, "uma hora válida",
+                    [](const QString& v) { return plat::StrToTime(v); });
+}
+
+} // namespace ValorConfig
+
 QString caminhoArquivoConfig() {
     return plat::localPathForWindowsPath(ARQUIVO_CONFIG_WINDOWS);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 
 // Name of the common section that the control panel writes (database settings).
 inline const QString SECAO_CONFIG_ARQINI = QStringLiteral("Configuracoes");
@@ -53,3 +55,13 @@ public:
     QString FHoraIniExp;
     QString FHoraFimExp;
 };
+
+// A setting converted where it is used, under the process-wide format settings. A value that
+// does not convert raises plat::EConvertError with a message that names the setting by its key,
+// e.g. "O valor 'abc' de Transparencia não é um número inteiro".
+namespace ValorConfig {
+int inteiro(const QString& valor, const char* chave);
+double numero(const QString& valor, const char* chave);
+QDate data(const QString& valor, const char* chave);
+QTime hora(const QString& valor, const char* chave);
+} // namespace ValorConfig

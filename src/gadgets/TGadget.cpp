@@ -130,7 +130,8 @@ QString TGadget::getVersao() const {
 
 void TGadget::PosicionaGadGet() {
     if (FConfig && !FConfig->FPosX.isEmpty() && !FConfig->FPosY.isEmpty()) {
-        rtgGadget->setPosition(plat::StrToInt(FConfig->FPosX), plat::StrToInt(FConfig->FPosY));
+        rtgGadget->setPosition(ValorConfig::inteiro(FConfig->FPosX, "PosX"),
+                               ValorConfig::inteiro(FConfig->FPosY, "PosY"));
         if (NaTela()) {
             return;
         }

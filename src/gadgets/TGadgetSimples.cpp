@@ -11,6 +11,10 @@
 
 #include <limits>
 
+namespace {
+constexpr int kPeriodoPadrao = 60000;
+}
+
 TGadgetSimples::TGadgetSimples(TForm* AOwner)
     : TGadget(AOwner), m_menuIcone(std::make_unique<QMenu>()) {
     rtgPrincipal = new TRectangle(rtgGadget);
@@ -38,12 +42,21 @@ TGadgetSimples::~TGadgetSimples() {
 }
 
 void TGadgetSimples::IniciarGadget(TComponent*) {
-    // The setting counts minutes; a period too long for the timer is held at its longest.
-    const qint64 periodo = qint64(plat::StrToInt(FConfig->FAtualizaDados)) * 60000;
+    // The setting counts minutes; a period too long for the timer is held at its longest. One
+    // that does not convert leaves the timer at the default period, one minute, so the next
+    // tick tries again without ticking every second meanwhile.
+    qint64 periodo = 0;
+    try {
+        periodo = qint64(ValorConfig::inteiro(FConfig->FAtualizaDados, "AtualizaDados")) * 60000;
+    } catch (const plat::EConvertError&) {
+        tmrPrincipal->setInterval(kPeriodoPadrao);
+        throw;
+    }
     tmrPrincipal->setInterval(
         static_cast<int>(std::clamp<qint64>(periodo, 0, std::numeric_limits<int>::max())));
 
-    rtgPrincipal->setOpacity(plat::StrToInt(FConfig->FTransparencia) / 100.0);
+    rtgPrincipal->setOpacity(ValorConfig::inteiro(FConfig->FTransparencia, "Transparencia") /
+                             100.0);
 
     if (frmPrincipal) {
         frmPrincipal->setTopMost(FConfig->FSempreVisivel == QLatin1String("1"));

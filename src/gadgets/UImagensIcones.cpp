@@ -29,7 +29,8 @@ TImagensIcones::TImagensIcones()
       imgIcoConfig(figura("imgIcoConfig")), imgIcoFechar(figura("imgIcoFechar")),
       imgIcoMax(figura("imgIcoMax")), imgIcoMover(figura("imgIcoMover")),
       imgLogoBrenk(figura("imgLogoBrenk")), imgLogoCinza(figura("imgLogoCinza")),
-      imgGauge(figura("imgGauge")), imgTermometro(figura("imgTermometro")) {}
+      imgGauge(figura("imgGauge")), imgTermometro(figura("imgTermometro")),
+      imgIcoVelho(figura("imgIcoVelho")) {}
 
 void CriaImagensIcones() {
     static std::unique_ptr<const TImagensIcones> loja;

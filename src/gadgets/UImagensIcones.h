@@ -21,6 +21,8 @@ public:
     const TBitmap imgLogoCinza;  // 763 x 209: the logo in grey
     const TBitmap imgGauge;      // 150 x 150: dial face, red to yellow to green arc
     const TBitmap imgTermometro; // 800 x 800: thermometer body, tube and bulb
+    const TBitmap imgIcoVelho;   // 16 x 16: red disk with a white exclamation mark, the mark of
+                                 // figures that could not be refreshed
 };
 
 // The process-wide icon store, null until the first gadget creates it with CriaImagensIcones.

@@ -50,7 +50,7 @@ EIBError toError(IStatus* status) {
     }
     QString text = formatStatus(status);
     if (text.isEmpty()) {
-        text = QStringLiteral("Database client error %1").arg(primaryCode(status));
+        text = QStringLiteral("Erro %1 do cliente do banco de dados").arg(primaryCode(status));
     }
     return EIBError(text, primaryCode(status), sqlCode);
 }

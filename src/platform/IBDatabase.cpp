@@ -124,7 +124,7 @@ void buildDpb(fb::DpbBuilder& dpb, const QStringList& params, int connectionTime
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0) {
-            throw EIBError(QStringLiteral("Database parameter line without '=' (line %1)")
+            throw EIBError(QStringLiteral("Linha de parâmetro do banco de dados sem '=' (linha %1)")
                                .arg(params.indexOf(line) + 1));
         }
         QString name = line.left(eq).trimmed().toLower();
@@ -143,7 +143,7 @@ void buildDpb(fb::DpbBuilder& dpb, const QStringList& params, int connectionTime
         } else if (name == QLatin1String("sql_role_name")) {
             dpb.addString(isc_dpb_sql_role_name, value.toUtf8());
         } else {
-            throw EIBError(QStringLiteral("Unknown database parameter \"%1\"").arg(name));
+            throw EIBError(QStringLiteral("Parâmetro do banco de dados desconhecido: \"%1\"").arg(name));
         }
     }
     QByteArray config;
@@ -182,7 +182,7 @@ void TIBDatabase::setConnected(bool value) {
     }
     if (value) {
         if (m_databaseName.trimmed().isEmpty()) {
-            throw EIBError(QStringLiteral("Database name is missing"));
+            throw EIBError(QStringLiteral("O nome do banco de dados não foi informado"));
         }
         if (!isServerDatabaseName(m_databaseName)) {
             // A local file: the embedded engine first. Where it cannot open the file (a
@@ -246,7 +246,7 @@ void TIBTransaction::setDefaultDatabase(TIBDatabase* database) {
         return;
     }
     if (Active()) {
-        throw EIBError(QStringLiteral("Cannot change the database of an active transaction"));
+        throw EIBError(QStringLiteral("Não é possível trocar o banco de dados de uma transação ativa"));
     }
     TIBDatabase* old = m_database;
     m_database = database;
@@ -288,10 +288,10 @@ void TIBTransaction::setActive(bool value) {
     }
     if (value) {
         if (!m_database) {
-            throw EIBError(QStringLiteral("The transaction has no database"));
+            throw EIBError(QStringLiteral("A transação não tem banco de dados"));
         }
         if (!m_database->Connected()) {
-            throw EIBError(QStringLiteral("The database is not attached"));
+            throw EIBError(QStringLiteral("O banco de dados não está conectado"));
         }
         fb::Status status;
         ITransaction* t = m_database->attachment()->startTransaction(

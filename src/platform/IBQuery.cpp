@@ -162,7 +162,7 @@ QVariant readValue(IMessageMetadata* meta, CheckStatusWrapper* st, unsigned i,
     case SQL_NULL:
         return QVariant();
     default:
-        throw EIBError(QStringLiteral("Column %1: data type %2 is not supported")
+        throw EIBError(QStringLiteral("Coluna %1: o tipo de dado %2 não é suportado")
                            .arg(QString::fromUtf8(meta->getAlias(st, i)))
                            .arg(type));
     }
@@ -247,7 +247,7 @@ double TField::AsFloat() const {
     case QMetaType::Bool:
         return v.toBool() ? 1.0 : 0.0;
     default:
-        throw EConvertError(QStringLiteral("Field %1 cannot be read as a number").arg(m_name));
+        throw EConvertError(QStringLiteral("O campo %1 não pode ser lido como número").arg(m_name));
     }
 }
 
@@ -348,7 +348,7 @@ InputMessage buildInput(IStatement* stmt, const std::vector<const TParam*>& valu
     const unsigned count = described->getCount(st);
     status.check();
     if (count != values.size()) {
-        throw EIBError(QStringLiteral("The statement takes %1 parameters, %2 were named")
+        throw EIBError(QStringLiteral("O comando tem %1 parâmetros, mas %2 foram informados")
                            .arg(count)
                            .arg(values.size()));
     }
@@ -378,7 +378,7 @@ InputMessage buildInput(IStatement* stmt, const std::vector<const TParam*>& valu
             }
             texts[i] = encodeText(v.toString(), charset);
             if (texts[i].size() > 32765) {
-                throw EIBError(QStringLiteral("Parameter %1: text too long").arg(i + 1));
+                throw EIBError(QStringLiteral("Parâmetro %1: texto longo demais").arg(i + 1));
             }
             builder->setType(st, i, SQL_VARYING | 1u);
             builder->setCharSet(st, i, charset);
@@ -416,11 +416,11 @@ InputMessage buildInput(IStatement* stmt, const std::vector<const TParam*>& valu
 void TIBQuery::Open() {
     Close();
     if (!m_database || !m_database->Connected()) {
-        throw EIBError(QStringLiteral("The database is not attached"));
+        throw EIBError(QStringLiteral("O banco de dados não está conectado"));
     }
     TIBTransaction* transaction = m_transaction ? m_transaction : m_database->DefaultTransaction();
     if (!transaction || !transaction->Active()) {
-        throw EIBError(QStringLiteral("The transaction is not active"));
+        throw EIBError(QStringLiteral("A transação não está ativa"));
     }
 
     QStringList names;
@@ -430,7 +430,7 @@ void TIBQuery::Open() {
     for (const QString& name : names) {
         const TParam* p = findParam(name);
         if (!p || !p->isSet()) {
-            throw EIBError(QStringLiteral("Parameter \"%1\" has no value").arg(name));
+            throw EIBError(QStringLiteral("O parâmetro \"%1\" não tem valor").arg(name));
         }
         values.push_back(p);
     }
@@ -566,11 +566,11 @@ int TIBQuery::fieldIndex(const QString& name) const {
 
 TField TIBQuery::FieldByName(const QString& name) const {
     if (!m_active) {
-        throw EIBError(QStringLiteral("The query is not open (field \"%1\")").arg(name));
+        throw EIBError(QStringLiteral("A consulta não está aberta (campo \"%1\")").arg(name));
     }
     const int index = fieldIndex(name);
     if (index < 0) {
-        throw EIBError(QStringLiteral("Field \"%1\" not found").arg(name));
+        throw EIBError(QStringLiteral("Campo \"%1\" não encontrado").arg(name));
     }
     if (m_rows.empty()) {
         return TField(m_fieldNames.at(index), nullptr);

@@ -75,8 +75,8 @@ QString readerValue(QStringView value) {
 void refuseLineBreak(const QString& text, const QString& section, const QString& key) {
     if (text.contains(u'\r') || text.contains(u'\n'))
         throw EIniFileException(
-            QStringLiteral("Cannot write [%1] %2 to a profile file: names and values cannot hold "
-                           "a line break")
+            QStringLiteral("Não é possível gravar [%1] %2 no arquivo de configuração: nomes e "
+                           "valores não podem conter quebra de linha")
                 .arg(section, key));
 }
 

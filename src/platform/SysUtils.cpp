@@ -29,8 +29,9 @@ int hexValue(QChar c) {
     return -1;
 }
 
+// what: the kind of value, as the message names it ("um número inteiro válido").
 [[noreturn]] void raiseConvert(const QString& s, const char* what) {
-    throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(s, QLatin1String(what)));
+    throw EConvertError(QStringLiteral("'%1' não é %2").arg(s, QString::fromUtf8(what)));
 }
 
 // ---- decimal digits of a double -------------------------------------------------------------
@@ -177,7 +178,7 @@ int StrToInt(const QString& s) {
         i += 2;
     }
     if (i == t.size())
-        raiseConvert(s, "integer value");
+        raiseConvert(s, "um número inteiro válido");
     // Decimal text must fit in 32 signed bits. Hexadecimal text may use all 32 bits and is
     // read as their two's complement, so "$FFFFFFFF" is -1, as the original runtime reads it.
     const quint64 limit =
@@ -187,10 +188,10 @@ int StrToInt(const QString& s) {
         const int digit = base == 16 ? hexValue(t.at(i))
                                      : (isAsciiDigit(t.at(i)) ? t.at(i).unicode() - u'0' : -1);
         if (digit < 0)
-            raiseConvert(s, "integer value");
+            raiseConvert(s, "um número inteiro válido");
         magnitude = magnitude * base + digit;
         if (magnitude > limit)
-            raiseConvert(s, "integer value");
+            raiseConvert(s, "um número inteiro válido");
     }
     const auto bits = static_cast<quint32>(negative ? (~magnitude + 1) : magnitude);
     return static_cast<int>(bits);
@@ -253,7 +254,7 @@ double StrToFloat(const QString& s) {
 double StrToFloat(const QString& s, const TFormatSettings& fs) {
     double value = 0;
     if (!tryStrToFloat(s, fs, value))
-        raiseConvert(s, "floating point value");
+        raiseConvert(s, "um número válido");
     return value;
 }
 
@@ -396,15 +397,15 @@ QDate StrToDate(const QString& s, const TFormatSettings& fs) {
     const QStringView t = trimBlanks(s);
     const QList<QStringView> parts = t.split(fs.DateSeparator);
     if (parts.size() < 2 || parts.size() > 3)
-        raiseConvert(s, "date");
+        raiseConvert(s, "uma data válida");
     int numbers[3] = {0, 0, 0};
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QStringView part = parts.at(i);
         if (part.isEmpty() || part.size() > 4)
-            raiseConvert(s, "date");
+            raiseConvert(s, "uma data válida");
         for (const QChar c : part) {
             if (!isAsciiDigit(c))
-                raiseConvert(s, "date");
+                raiseConvert(s, "uma data válida");
             numbers[i] = numbers[i] * 10 + (c.unicode() - u'0');
         }
     }
@@ -439,7 +440,7 @@ QDate StrToDate(const QString& s, const TFormatSettings& fs) {
     }
     const QDate date(year, month, day);
     if (year < 1 || !date.isValid())
-        raiseConvert(s, "date");
+        raiseConvert(s, "uma data válida");
     return date;
 }
 
@@ -453,20 +454,20 @@ QTime StrToTime(const QString& s, const TFormatSettings& fs) {
     const QStringView t = trimBlanks(s);
     const QList<QStringView> parts = t.split(fs.TimeSeparator);
     if (parts.size() > 3)
-        raiseConvert(s, "time");
+        raiseConvert(s, "uma hora válida");
     int numbers[3] = {0, 0, 0};
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QStringView part = parts.at(i);
         if (part.isEmpty() || part.size() > 2)
-            raiseConvert(s, "time");
+            raiseConvert(s, "uma hora válida");
         for (const QChar c : part) {
             if (!isAsciiDigit(c))
-                raiseConvert(s, "time");
+                raiseConvert(s, "uma hora válida");
             numbers[i] = numbers[i] * 10 + (c.unicode() - u'0');
         }
     }
     if (numbers[0] > 23 || numbers[1] > 59 || numbers[2] > 59)
-        raiseConvert(s, "time");
+        raiseConvert(s, "uma hora válida");
     return QTime(numbers[0], numbers[1], numbers[2]);
 }
 

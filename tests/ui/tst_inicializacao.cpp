@@ -110,6 +110,9 @@ private Q_SLOTS:
         Inic->setIniciandoGadget(false);
         form.FormActivate();
         QVERIFY(!Inic->IniciandoGadget());
+        // Timed refreshes run from the start, at the configured period.
+        QVERIFY(Gadget->tmrPrincipal->IsCounting());
+        QCOMPARE(Gadget->tmrPrincipal->Interval(), 60000);
         plat::setFixedNow(QDateTime());
     }
 

@@ -4,20 +4,56 @@
 
 #include "GadgetTeste.h"
 
+#include "common/Registro.h"
 #include "gadgets/ClassNuvoro.h"
 #include "gadgets/TConexao.h"
 #include "gadgets/TConfig.h"
 #include "platform/SysUtils.h"
+#include "platform/Tray.h"
 #include "support/ErpFixture.h"
-#include "support/ModalBoxes.h"
 #include "support/TestEnv.h"
 #include "support/VendasConfig.h"
 
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
 
 namespace {
+
+// Counts how often a message box is shown.
+struct ExibicoesDeCaixas : QObject {
+    ExibicoesDeCaixas() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && qobject_cast<QMessageBox*>(o)) {
+            ++vezes;
+        }
+        return false;
+    }
+    int vezes = 0;
+};
+
+// The refresh's log lines while it lives, as "category level: message".
+struct RegistroCapturado {
+    RegistroCapturado() {
+        linhasAtuais = &linhas;
+        anterior = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext& ctx,
+                                             const QString& msg) {
+            if (QLatin1String(ctx.category) == QLatin1String("vortena.atualizacao")) {
+                linhasAtuais->append(QStringLiteral("%1 %2: %3")
+                                         .arg(QLatin1String(ctx.category),
+                                              tipo == QtInfoMsg ? QStringLiteral("info")
+                                                                : QStringLiteral("aviso"),
+                                              msg));
+            }
+        });
+    }
+    ~RegistroCapturado() { qInstallMessageHandler(anterior); }
+    QStringList linhas;
+    QtMessageHandler anterior;
+    static inline QStringList* linhasAtuais = nullptr;
+};
 
 TLabel* labelComTexto(TControl* pai, const QString& texto) {
     for (QGraphicsItem* item : pai->childItems()) {
@@ -318,27 +354,123 @@ private Q_SLOTS:
         QVERIFY(g->rtgPrincipal->isVisible() && g->AtivDesDetTerm);
     }
 
-    // A refresh whose database is gone is reported once; the figures keep their last values,
-    // and the next refresh uses the database again once it is back.
-    void failedRefreshKeepsTheFigures() {
+    // An outage: the first failed refresh shows one box, not modal, with the client's reason;
+    // the figures keep their values, dimmed, with the stale mark, and the tooltips and the
+    // tray tip say since when and why. Later failures add no box; the first good refresh
+    // closes it and takes the mark away. Each failure and the recovery are logged, with their
+    // category and the time, never the password.
+    void outageReportedOnce() {
+        conexao->setConfiguracao(QStringLiteral("L"), QString(), QString(), dbPath,
+                                 QStringLiteral("SYSDBA"), QStringLiteral("s3nh4-Secreta"));
+        RegistroCapturado registro;
         refresh();
         QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
+        QCOMPARE(g->rtgPrincipal->toolTip(), QStringLiteral("Atualizado às 12:00"));
+        QVERIFY(!g->imgVelhoGauge->isVisible());
+        QCOMPARE(g->lblVendasGauge->opacity(), 1.0);
+        // Nothing of the database stays attached between refreshes.
+        QVERIFY(!conexao->conectado());
 
         const QString elsewhere = dbPath + QStringLiteral(".away");
         QVERIFY(QFile::rename(dbPath, elsewhere));
+        const auto devolve = qScopeGuard([&] { QFile::rename(elsewhere, dbPath); });
         config->FMeta = QStringLiteral("500");
-        {
-            ModalBoxAnswerer answerer;
+        ExibicoesDeCaixas exibicoes;
+        for (int minuto : {5, 6, 7}) {
+            plat::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(12, minuto)));
             refresh();
-            QTRY_COMPARE(answerer.boxes().size(), 1);
         }
+        QCOMPARE(exibicoes.vezes, 1);
+        QMessageBox* caixa = g->AvisoAberto();
+        QVERIFY(caixa);
+        QVERIFY(!caixa->isModal());
+        QVERIFY2(caixa->text().startsWith(QStringLiteral(
+                     "Sem conexão com o banco de dados. Os valores mostrados são os da última "
+                     "atualização.\n\nMotivo: I/O error")),
+                 qPrintable(caixa->text()));
+        QVERIFY(caixa->text().contains(QStringLiteral("No such file")));
+
         QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
         QCOMPARE(g->lblPorcGauge->Text(), QStringLiteral("50,00%"));
         QCOMPARE(g->lblMetaGauge->Text(), QStringLiteral("1.000,00"));
+        QCOMPARE(g->lblVendasGauge->opacity(), 0.4);
+        QCOMPARE(g->lblPorcGauge->opacity(), 0.4);
+        QCOMPARE(g->lblMetaGauge->opacity(), 1.0);
+        QVERIFY(g->imgVelhoGauge->isVisible());
+        const QString dica = g->imgGauge->toolTip();
+        QVERIFY2(dica.startsWith(QStringLiteral("Sem conexão desde 12:05: I/O error")),
+                 qPrintable(dica));
+        QCOMPARE(g->rtgPrincipal->toolTip(), dica);
+        QCOMPARE(plat::tray::tip(), QStringLiteral("Nuvoro\nVendas: 500,00 (50,00% da meta)\n") + dica);
 
         QVERIFY(QFile::rename(elsewhere, dbPath));
+        plat::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(12, 8)));
         refresh();
+        QVERIFY(!g->AvisoAberto());
+        QCOMPARE(exibicoes.vezes, 1);
         QCOMPARE(g->lblPorcGauge->Text(), QStringLiteral("100,00%"));
+        QCOMPARE(g->lblVendasGauge->opacity(), 1.0);
+        QVERIFY(!g->imgVelhoGauge->isVisible());
+        QCOMPARE(g->rtgPrincipal->toolTip(), QStringLiteral("Atualizado às 12:08"));
+        QCOMPARE(plat::tray::tip(),
+                 QStringLiteral("Nuvoro\nVendas: 500,00 (100,00% da meta)\nAtualizado às 12:08"));
+
+        // Two periods (1 minute each) without a good refresh: stale by age alone.
+        plat::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(12, 10, 1)));
+        g->MostraFrescor();
+        QVERIFY(g->imgVelhoGauge->isVisible());
+        QCOMPARE(g->rtgPrincipal->toolTip(), QStringLiteral("Sem atualização desde 12:08"));
+        plat::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+
+        QCOMPARE(registro.linhas.size(), 4);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(registro.linhas[i].startsWith(QStringLiteral(
+                         "vortena.atualizacao aviso: a atualização falhou (Sem conexão): I/O")),
+                     qPrintable(registro.linhas[i]));
+        }
+        QCOMPARE(registro.linhas[3],
+                 QStringLiteral("vortena.atualizacao info: a atualização voltou a funcionar "
+                                "(Sem conexão desde 12:05)"));
+        QVERIFY(!registro.linhas.join(u'\n').contains(QStringLiteral("s3nh4")));
+        // On standard error each line starts with the date and time.
+        InstalaFormatoRegistro();
+        const QString formatada = qFormatLogMessage(QtWarningMsg, QMessageLogContext(), "x");
+        qSetMessagePattern(QString());
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "))
+                     .match(formatada)
+                     .hasMatch(),
+                 qPrintable(formatada));
+    }
+
+    // A setting that does not convert is named in one box, at the refresh that finds it; the
+    // pointer leaving the gadget takes it as fully opaque and adds no box.
+    void badSettingNamedOnce() {
+        refresh();
+        config->FTransparencia = QStringLiteral("abc");
+        ExibicoesDeCaixas exibicoes;
+        refresh();
+        g->RFecharMouseEnter(g->imgGauge);
+        g->RFecharMouseLeave(g->imgGauge);
+        refresh();
+        QCOMPARE(exibicoes.vezes, 1);
+        QVERIFY(g->AvisoAberto());
+        QVERIFY2(g->AvisoAberto()->text().contains(
+                     QStringLiteral("O valor 'abc' de Transparencia não é um número inteiro")),
+                 qPrintable(g->AvisoAberto()->text()));
+        QCOMPARE(g->imgGauge->opacity(), 1.0);
+        QVERIFY(g->imgVelhoGauge->isVisible());
+
+        // A different failure gets its own box.
+        config->FTransparencia = QStringLiteral("80");
+        config->FMeta = QStringLiteral("1.5");
+        refresh();
+        QCOMPARE(exibicoes.vezes, 2);
+        QVERIFY(g->AvisoAberto()->text().contains(
+            QStringLiteral("O valor '1.5' de Meta não é um número")));
+        config->FMeta = QStringLiteral("1000");
+        refresh();
+        QVERIFY(!g->AvisoAberto());
+        QVERIFY(!g->imgVelhoGauge->isVisible());
     }
 
     // Asked for while one runs, a refresh follows it instead of running beside it.

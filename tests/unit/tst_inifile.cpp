@@ -333,7 +333,7 @@ private Q_SLOTS:
             TIniFile(path()).WriteString(section, key, value);
             QFAIL("a line break was written");
         } catch (const EIniFileException& e) {
-            QVERIFY2(e.message().contains(QStringLiteral("line break")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("quebra de linha")), qPrintable(e.message()));
         }
         QCOMPARE(contents(), before);
     }

@@ -202,7 +202,7 @@ private Q_SLOTS:
             StrToFloat(QStringLiteral("abc"), ptBR());
             QFAIL("accepted");
         } catch (const EConvertError& e) {
-            QCOMPARE(e.message(), QStringLiteral("'abc' is not a valid floating point value"));
+            QCOMPARE(e.message(), QStringLiteral("'abc' não é um número válido"));
         }
     }
 
