@@ -37,7 +37,10 @@ QSystemTrayIcon& icone() {
         e.icone->setContextMenu(e.menu);
         QObject::connect(e.icone.data(), &QSystemTrayIcon::activated, e.icone.data(),
                          [](QSystemTrayIcon::ActivationReason motivo) {
-                             if (motivo == QSystemTrayIcon::Trigger && estado().aoClicar) {
+                             // A second click soon after the first comes as a double click.
+                             const bool clique = motivo == QSystemTrayIcon::Trigger ||
+                                                 motivo == QSystemTrayIcon::DoubleClick;
+                             if (clique && estado().aoClicar) {
                                  estado().aoClicar();
                              }
                          });

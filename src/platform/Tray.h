@@ -21,7 +21,8 @@ void remove();
 // The lines of the tip below the title, the gadget's state (several lines joined with '\n');
 // empty for none. Kept while the icon is hidden and shown again.
 void setState(const QString& state);
-// The icon's context menu (not owned; nullptr for none), and what a left click runs.
+// The icon's context menu (not owned; nullptr for none), and what a left click (or a double
+// click) runs.
 void setMenu(QMenu* menu);
 void setOnActivate(std::function<void()> action);
 

@@ -327,8 +327,10 @@ private Q_SLOTS:
         QCOMPARE(gadget->about, 1);
         Q_EMIT icone->activated(QSystemTrayIcon::Trigger);
         QCOMPARE(gadget->inicios, 3);
+        Q_EMIT icone->activated(QSystemTrayIcon::DoubleClick);
+        QCOMPARE(gadget->inicios, 4);
         Q_EMIT icone->activated(QSystemTrayIcon::Context);
-        QCOMPARE(gadget->inicios, 3);
+        QCOMPARE(gadget->inicios, 4);
 
         gadget->rtgGadget->setPosition(-4000, 3000);
         acoes[3]->trigger();
