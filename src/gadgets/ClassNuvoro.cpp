@@ -12,6 +12,7 @@
 #include "scene/TForm.h"
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QSaveFile>
 #include <algorithm>
 #include <QtConcurrent/QtConcurrentRun>
@@ -32,6 +33,10 @@ constexpr TAlphaColor corPonteiro = 0xFFFF0000;
 constexpr TAlphaColor corTermometro = 0xFF9D1717;
 // The opacity of figures that could not be refreshed.
 constexpr double kOpacidadeVelho = 0.4;
+// The outage's box keeps this far from the gadget; a window manager's frame adds about this
+// much to its height.
+constexpr int kAfastamento = 8;
+constexpr int kMolduraJanela = 30;
 
 QString horaCurta(const QDateTime& momento) {
     return momento.time().toString(plat::FormatSettings().ShortTimeFormat);
@@ -48,6 +53,10 @@ TNuvoro::TNuvoro(TForm* AOwner)
       m_atualizacao(std::make_unique<QFutureWatcher<TAtualizacaoVendas>>()) {
     QObject::connect(m_atualizacao.get(), &QFutureWatcherBase::finished, m_atualizacao.get(),
                      [this] { ConcluirAtualizacao(); });
+    // The figures' tooltips show while another window has the focus, as it mostly does.
+    if (AOwner) {
+        AOwner->setAttribute(Qt::WA_AlwaysShowToolTips);
+    }
     m_tmrVelho.setSingleShot(true);
     QObject::connect(&m_tmrVelho, &QTimer::timeout, &m_tmrVelho, [this] { MostraFrescor(); });
 
@@ -420,6 +429,18 @@ void TNuvoro::MostraAviso(const QString& texto) {
     m_aviso->hide();
     m_aviso->setText(texto);
     mostraAcimaDoGadget(m_aviso.get(), this);
+    // Beside the gadget, not over its figures: below it, or above it where the screen ends.
+    m_aviso->adjustSize();
+    const QRect gadget = RetanguloGlobal();
+    const QScreen* tela = TelaDoGadget();
+    const int altura = m_aviso->height() + kMolduraJanela;
+    // The window manager's frame goes around the box, its title bar above the given point.
+    int y = gadget.bottom() + kAfastamento + kMolduraJanela;
+    if (tela && y + altura > tela->availableGeometry().bottom()) {
+        y = gadget.top() - kAfastamento - m_aviso->height();
+    }
+    m_aviso->move(gadget.left(), y);
+    VerificaMargens(m_aviso.get());
     m_aviso->show();
 }
 

@@ -12,8 +12,19 @@
 #include <limits>
 
 namespace {
-constexpr int kPeriodoPadrao = 60000;
+
+// Milliseconds in a minute of AtualizaDados. The end-to-end tests shorten it with
+// VORTENA_MINUTO_MS, so they wait seconds, not minutes, for timed refreshes.
+qint64 msPorMinuto() {
+    static const qint64 ms = [] {
+        bool ok = false;
+        const int v = qEnvironmentVariableIntValue("VORTENA_MINUTO_MS", &ok);
+        return ok && v > 0 ? qint64(v) : qint64(60000);
+    }();
+    return ms;
 }
+
+} // namespace
 
 TGadgetSimples::TGadgetSimples(TForm* AOwner)
     : TGadget(AOwner), m_menuIcone(std::make_unique<QMenu>()) {
@@ -47,9 +58,10 @@ void TGadgetSimples::IniciarGadget(TComponent*) {
     // tick tries again without ticking every second meanwhile.
     qint64 periodo = 0;
     try {
-        periodo = qint64(ValorConfig::inteiro(FConfig->FAtualizaDados, "AtualizaDados")) * 60000;
+        periodo = qint64(ValorConfig::inteiro(FConfig->FAtualizaDados, "AtualizaDados")) *
+                  msPorMinuto();
     } catch (const plat::EConvertError&) {
-        tmrPrincipal->setInterval(kPeriodoPadrao);
+        tmrPrincipal->setInterval(int(msPorMinuto()));
         throw;
     }
     tmrPrincipal->setInterval(

@@ -55,7 +55,9 @@ TForm::TForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Wi
     m_cena = new QGraphicsScene(this);
     m_vista = new QGraphicsView(m_cena, this);
     m_vista->setFrameShape(QFrame::NoFrame);
-    m_vista->setStyleSheet(QStringLiteral("background: transparent"));
+    // Only the view itself: the tooltips of the gadget's parts take the view's style sheet,
+    // and a transparent one would show them as black boxes.
+    m_vista->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent }"));
     m_vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_vista->setAlignment(Qt::AlignLeft | Qt::AlignTop);
