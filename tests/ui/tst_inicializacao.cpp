@@ -1,12 +1,15 @@
 // Start-up of the host form: the failure paths with their message boxes, and the window itself.
 
 #include "app/UNuvoro.h"
+#include "gadgets/ClassNuvoro.h"
 #include "platform/SysUtils.h"
+#include "platform/Tray.h"
 #include "support/ErpFixture.h"
 #include "support/ModalBoxes.h"
 #include "support/TestEnv.h"
 
 #include <QGraphicsScene>
+#include <QPointer>
 #include <QScreen>
 #include <QtTest>
 
@@ -105,14 +108,33 @@ private Q_SLOTS:
         QVERIFY(env.readConfig().startsWith(common + "[GadGetVendas]\r\nSempreVisivel=0\r\n"));
         QVERIFY(env.readConfig().contains("DataInicial=10/03/2026\r\n"));
 
+        // Shown: the first activation makes the one gadget.
         form.show();
-        QTRY_VERIFY(!Inic->IniciandoGadget());
-        Inic->setIniciandoGadget(false);
-        form.FormActivate();
+        QTRY_VERIFY(Gadget != nullptr);
         QVERIFY(!Inic->IniciandoGadget());
         // Timed refreshes run from the start, at the configured period.
         QVERIFY(Gadget->tmrPrincipal->IsCounting());
         QCOMPARE(Gadget->tmrPrincipal->Interval(), 60000);
+        // The first gadget's container: it goes with its gadget, should another replace it.
+        const QPointer<TControl> primeiro = Gadget->rtgGadget;
+        const auto gadgetsNaCena = [&form] {
+            int n = 0;
+            for (const QGraphicsItem* item : form.cena()->items()) {
+                n += item->parentItem() == nullptr; // each gadget is one top-level container
+            }
+            return n;
+        };
+        QCOMPARE(gadgetsNaCena(), 1);
+        const int icones = plat::tray::count();
+        // Activated again, by the window system and directly: still that one gadget.
+        QEvent ativacao(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&form, &ativacao);
+        form.FormActivate();
+        QCoreApplication::processEvents();
+        QVERIFY(primeiro);
+        QCOMPARE(Gadget->rtgGadget, primeiro.data());
+        QCOMPARE(gadgetsNaCena(), 1);
+        QCOMPARE(plat::tray::count(), icones);
         plat::setFixedNow(QDateTime());
     }
 
