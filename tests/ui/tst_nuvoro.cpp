@@ -1,6 +1,6 @@
 // The sales gadget on an offscreen host window with a fixture database: its layout read from
 // the live scene, the dial and thermometer fill, the views, collapse and expand, and refreshes
-// that fail or come while another runs.
+// that fail, hang on a server that never answers, or come while another runs.
 
 #include "GadgetTeste.h"
 
@@ -11,11 +11,13 @@
 #include "platform/SysUtils.h"
 #include "platform/Tray.h"
 #include "support/ErpFixture.h"
+#include "support/SilentServer.h"
 #include "support/TestEnv.h"
 #include "support/VendasConfig.h"
 
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cmath>
@@ -481,6 +483,51 @@ private Q_SLOTS:
         g->IniciarGadget(g.get());
         QTRY_VERIFY_WITH_TIMEOUT(!g->Atualizando(), 20000);
         QTRY_COMPARE(g->lblPorcGauge->Text(), QStringLiteral("100,00%"));
+    }
+
+    // A server that takes the connection and never answers: the start returns at once, the
+    // figures stay while the refresh waits, and the refreshes asked for meanwhile run one at
+    // a time, all of them folded into one follow-up.
+    void refreshAgainstASilentServer() {
+        refresh();
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
+
+        vtest::SilentServer server;
+        QVERIFY(server.port() != 0);
+        conexao->setConfiguracao(QStringLiteral("R"), QStringLiteral("0"), server.hostAndPort(),
+                                 QStringLiteral("/srv/erp.fdb"), QStringLiteral("SYSDBA"),
+                                 QStringLiteral("x"));
+        conexao->setLimites(1, 1, std::chrono::milliseconds(1500));
+
+        // How many connections one refresh makes before it gives up.
+        g->IniciarGadget(g.get());
+        QVERIFY(server.waitForConnections(1, 5000));
+        QVERIFY(g->Atualizando()); // the start did not wait for the answer
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
+        QTRY_VERIFY_WITH_TIMEOUT(!g->Atualizando(), 20000);
+        QTest::qWait(200);
+        const int porAtualizacao = server.connectionCount();
+
+        // Three asked for in a row, while the database work runs on a worker thread: never
+        // two workers at once.
+        int maisAtivos = 0;
+        QTimer amostra;
+        QObject::connect(&amostra, &QTimer::timeout, &amostra, [&maisAtivos] {
+            maisAtivos = std::max(maisAtivos, QThreadPool::globalInstance()->activeThreadCount());
+        });
+        amostra.start(5);
+        for (int i = 0; i < 3; ++i) {
+            g->IniciarGadget(g.get());
+        }
+        QVERIFY(server.waitForConnections(porAtualizacao + 1, 5000));
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
+        QTRY_VERIFY_WITH_TIMEOUT(!g->Atualizando(), 20000);
+        QTest::qWait(300);
+        amostra.stop();
+        QCOMPARE(maisAtivos, 1);
+        // The first and one follow-up.
+        QCOMPARE(server.connectionCount(), 3 * porAtualizacao);
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
     }
 };
 
