@@ -8,6 +8,7 @@ VORTENA_PACKAGES=(
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wine x11-xserver-utils
     dpkg-dev lintian desktop-file-utils appstream man-db
     weston xwayland qt6-wayland
+    dbus-daemon
 )
 
 # Installs what is missing, quietly; does nothing when everything is there.

@@ -1,5 +1,6 @@
 #include "gadgets/ClassNuvoroVendas.h"
 
+#include "gadgets/RitmoVendas.h"
 #include "gadgets/TConexao.h"
 #include "gadgets/TConfig.h"
 #include "platform/IBQuery.h"
@@ -160,6 +161,10 @@ void TVendasNuvoro::AtribuiParametros(plat::TIBQuery& q, const TConfig& c) {
 }
 
 double TVendasNuvoro::Projecao(const TConfig& c, double total) {
+    // With the store's selling days set, a period of days counts only those.
+    if (c.FPeriodo != QLatin1String("0") && TDiasVenda::daConfig(c).definido()) {
+        return TRitmoVendas::ProjecaoDiasVenda(c, total);
+    }
     return c.FPeriodo == QLatin1String("0") ? projecaoPorHoras(c, total)
                                             : projecaoPorDias(c, total);
 }

@@ -7,6 +7,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
+#include <cmath>
 
 TResumoVendas TResumoVendas::calcular(TConfig& config, TConexao& conexao) {
     TResumoVendas r;
@@ -26,29 +28,48 @@ TResumoVendas TResumoVendas::calcular(TConfig& config, TConexao& conexao) {
     r.meta = ValorConfig::numero(config.FMeta, "Meta");
     r.temMeta = r.meta > 0;
     r.porcentagem = r.temMeta ? r.vendas * 100 / r.meta : 0;
+    r.ritmo = TRitmoVendas::calcula(config, r.vendas, r.tendencia);
     return r;
 }
 
 QString TResumoVendas::comoTexto() const {
     const QString valor = QStringLiteral("#,###0.00");
-    const QString linhas[][2] = {
-        {QStringLiteral("Período"), dataInicial + QStringLiteral(" a ") + dataFinal},
-        {QStringLiteral("Filial"), filial},
-        {QStringLiteral("Vendas"), plat::FormatFloat(valor, vendas)},
-        {QStringLiteral("Tendência"), plat::FormatFloat(valor, tendencia)},
-        {QStringLiteral("Meta"), plat::FormatFloat(valor, meta)},
-        {QStringLiteral("Atingido"), plat::FormatFloat(QStringLiteral("##0.00"), porcentagem) +
-                                         QStringLiteral("%")},
+    struct Linha {
+        QString nome;
+        QString texto;
+        bool numero;
     };
+    QList<Linha> linhas{
+        {QStringLiteral("Período"), dataInicial + QStringLiteral(" a ") + dataFinal, false},
+        {QStringLiteral("Filial"), filial, false},
+        {QStringLiteral("Vendas"), plat::FormatFloat(valor, vendas), true},
+        {QStringLiteral("Tendência"), plat::FormatFloat(valor, tendencia), true},
+        {QStringLiteral("Meta"), plat::FormatFloat(valor, meta), true},
+        {QStringLiteral("Atingido"),
+         plat::FormatFloat(QStringLiteral("##0.00"), porcentagem) + QStringLiteral("%"), true},
+    };
+    if (ritmo.temMeta) {
+        linhas.append({ritmo.porHora ? QStringLiteral("Meta agora") : QStringLiteral("Meta hoje"),
+                       plat::FormatFloat(valor, ritmo.metaHoje), true});
+        linhas.append({QStringLiteral("Falta"), plat::FormatFloat(valor, ritmo.falta), true});
+        if (!ritmo.atingida && ritmo.restantes > 0) {
+            linhas.append({ritmo.porHora ? QStringLiteral("Por hora") : QStringLiteral("Por dia"),
+                           plat::FormatFloat(valor, ritmo.porUnidade), true});
+        }
+        if (ritmo.ritmo != TRitmoVendas::Ritmo::Nenhum) {
+            linhas.append({QStringLiteral("Ritmo"), ritmo.textoRitmo(), false});
+        }
+    }
     // Figures are right-aligned in one column; the texts above them start where it starts.
     qsizetype largura = 0;
-    for (int i = 2; i < 6; ++i) {
-        largura = std::max(largura, linhas[i][1].size());
+    for (const Linha& l : linhas) {
+        if (l.numero) {
+            largura = std::max(largura, l.texto.size());
+        }
     }
     QString out;
-    for (int i = 0; i < 6; ++i) {
-        const QString& v = linhas[i][1];
-        out += linhas[i][0].leftJustified(11) + (i < 2 ? v : v.rightJustified(largura)) +
+    for (const Linha& l : linhas) {
+        out += l.nome.leftJustified(11) + (l.numero ? l.texto.rightJustified(largura) : l.texto) +
                QLatin1Char('\n');
     }
     return out;
@@ -80,5 +101,22 @@ QByteArray TResumoVendas::comoJson() const {
     o.insert(QStringLiteral("target"), centavos(meta));
     o.insert(QStringLiteral("percentage"),
              temMeta ? QJsonValue(centavos(porcentagem)) : QJsonValue());
+
+    // The pace: the share of the period gone by (selling days, or business hours for one
+    // day), the selling units still ahead, and with a target what the total should be by now,
+    // what is missing, per unit ahead, and the pace word.
+    o.insert(QStringLiteral("elapsed_share"), std::round(ritmo.parcela * 10000) / 10000);
+    o.insert(QStringLiteral("unit"), ritmo.porHora ? QStringLiteral("hour") : QStringLiteral("day"));
+    o.insert(QStringLiteral("units_ahead"), ritmo.restantes);
+    const auto seMeta = [&](double v) { return temMeta ? QJsonValue(centavos(v)) : QJsonValue(); };
+    o.insert(QStringLiteral("target_today"), seMeta(ritmo.metaHoje));
+    o.insert(QStringLiteral("missing"), seMeta(ritmo.falta));
+    o.insert(QStringLiteral("needed_per_unit"),
+             temMeta && !ritmo.atingida && ritmo.restantes > 0 ? QJsonValue(centavos(ritmo.porUnidade))
+                                                                : QJsonValue());
+    o.insert(QStringLiteral("target_reached"), temMeta && ritmo.atingida);
+    const char* ritmos[] = {nullptr, "below", "on", "above"};
+    const char* palavra = ritmos[int(ritmo.ritmo)];
+    o.insert(QStringLiteral("pace"), palavra ? QJsonValue(QLatin1String(palavra)) : QJsonValue());
     return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }

@@ -89,6 +89,9 @@ void TConfig::CarregarIni() {
         {"DataInicial", &FDataInicial},
         {"DataFinal", &FDataFinal},
         {"Periodo", &FPeriodo},
+        {"DiasVenda", &FDiasVenda},
+        {"Feriados", &FFeriados},
+        {"AvisoMeta", &FAvisoMeta},
     };
     for (const auto& p : proprias) {
         *p.campo = ini.ReadString(FSecao, QLatin1String(p.chave), vazio);
@@ -138,6 +141,13 @@ void TConfig::SalvarIni() {
                 grava(chave, valor);
             }
         };
+        // Written once set, and from then on also when set back to empty (the default), so a
+        // choice undone does not come back at the next start.
+        const auto gravaSeEscolhido = [&](const char* chave, const QString& valor) {
+            if (!valor.isEmpty() || doc.value(FSecao, QLatin1String(chave))) {
+                grava(chave, valor);
+            }
+        };
         grava("SempreVisivel", FSempreVisivel);
         grava("Transparencia", FTransparencia);
         grava("Empresa", FEmpresa);
@@ -162,6 +172,10 @@ void TConfig::SalvarIni() {
         gravaSeInformado("DataInicial", FDataInicial);
         gravaSeInformado("DataFinal", FDataFinal);
         gravaSeInformado("Periodo", FPeriodo);
+
+        gravaSeEscolhido("DiasVenda", FDiasVenda);
+        gravaSeEscolhido("Feriados", FFeriados);
+        gravaSeEscolhido("AvisoMeta", FAvisoMeta);
 
         grava("Modo", FModo);
         // The application sets no title, so the family's "GadGet" key is written empty.

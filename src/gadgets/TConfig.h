@@ -54,6 +54,14 @@ public:
     QString FTiposPedido;
     QString FHoraIniExp;
     QString FHoraFimExp;
+    // The store's selling days, which the projection and the pace count when they are set:
+    // the weekdays as a bar-delimited list of ISO numbers (1 Monday ... 7 Sunday, e.g.
+    // "|1|2|3|4|5|6|"), empty for every day; the holidays as dates in the short date format,
+    // separated by ";". Written only once set.
+    QString FDiasVenda;
+    QString FFeriados;
+    // "0" turns off the desktop notice when the target is reached; empty or "1" leaves it on.
+    QString FAvisoMeta;
 };
 
 // A setting converted where it is used, under the process-wide format settings. A value that

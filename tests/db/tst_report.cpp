@@ -80,7 +80,10 @@ private Q_SLOTS:
                                        "Vendas     1.234.568,00\n"
                                        "Tendência  1.234.568,00\n"
                                        "Meta       2.500.000,00\n"
-                                       "Atingido         49,38%\n"));
+                                       "Atingido         49,38%\n"
+                                       "Meta hoje  2.500.000,00\n"
+                                       "Falta      1.265.432,00\n"
+                                       "Ritmo      abaixo do ritmo\n"));
 
         r = runReport({QStringLiteral("--json")});
         QCOMPARE(r.exitCode, 0);
@@ -110,9 +113,13 @@ private Q_SLOTS:
         Run r = runReport({QStringLiteral("--json")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("{\"branch_code\":\"08\",\"branch_name\":\"Loja Centro\","
+                                       "\"elapsed_share\":1,\"missing\":0.4,"
+                                       "\"needed_per_unit\":null,\"pace\":\"below\","
                                        "\"percentage\":42.86,\"period_end\":\"2001-03-31\","
                                        "\"period_start\":\"2001-03-01\",\"projection\":0.3,"
-                                       "\"target\":0.7,\"total\":0.3}\n"));
+                                       "\"target\":0.7,\"target_reached\":false,"
+                                       "\"target_today\":0.7,\"total\":0.3,\"unit\":\"day\","
+                                       "\"units_ahead\":0}\n"));
         r = runReport({});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("Período    01/03/2001 a 31/03/2001\n"
@@ -120,7 +127,42 @@ private Q_SLOTS:
                                        "Vendas       0,30\n"
                                        "Tendência    0,30\n"
                                        "Meta         0,70\n"
-                                       "Atingido   42,86%\n"));
+                                       "Atingido   42,86%\n"
+                                       "Meta hoje    0,70\n"
+                                       "Falta        0,40\n"
+                                       "Ritmo      abaixo do ritmo\n"));
+    }
+
+    // The store's selling days from the file: a period still to come (March 2101, Monday to
+    // Saturday, less one holiday: 26 days) needs its whole target, spread over those days.
+    void sellingDaysSpreadTheTarget() {
+        TestEnv env;
+        QByteArray cfg = config(QStringLiteral("Meta=2600\r\nDiasVenda=|1|2|3|4|5|6|\r\n"
+                                               "Feriados=10/03/2101\r\n"));
+        cfg.replace("/2001", "/2101");
+        env.writeConfig(cfg);
+        Run r = runReport({});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, QStringLiteral("Período    01/03/2101 a 31/03/2101\n"
+                                       "Filial     Loja Paraná\n"
+                                       "Vendas         0,00\n"
+                                       "Tendência      0,00\n"
+                                       "Meta       2.600,00\n"
+                                       "Atingido      0,00%\n"
+                                       "Meta hoje      0,00\n"
+                                       "Falta      2.600,00\n"
+                                       "Por dia      100,00\n"));
+        r = runReport({QStringLiteral("--json")});
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(o.value(QStringLiteral("units_ahead")).toInt(), 26);
+        QCOMPARE(o.value(QStringLiteral("needed_per_unit")).toDouble(), 100.0);
+        QVERIFY(o.value(QStringLiteral("pace")).isNull());
+
+        // A holiday that is no date is named, as any setting that does not convert.
+        env.writeConfig(cfg.replace("Feriados=10/03/2101", "Feriados=10/13/2101"));
+        r = runReport({});
+        QCOMPARE(r.exitCode, 6);
+        QVERIFY2(r.err.contains(QStringLiteral("Feriados")), qPrintable(r.err));
     }
 
     void noTargetHasNoPercentage() {

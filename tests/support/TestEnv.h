@@ -1,8 +1,8 @@
 #pragma once
 
 // A private environment for one test: a drive C of its own (WINEPREFIX), its own runtime
-// folder for the single-instance lock, its own configuration home (autostart entries), and the
-// configuration file's path in it.
+// folder for the single-instance lock, its own configuration home (autostart entries), its own
+// state folder, and the configuration file's path in it.
 
 #include <QByteArray>
 #include <QDir>
@@ -21,10 +21,13 @@ public:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir()));
         // Autostart entries go to the test's folder, never to the user's.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+        // So is what the gadget remembers between runs.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateDir()));
     }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString runtimeDir() const { return m_dir.filePath(QStringLiteral("run")); }
+    QString stateDir() const { return m_dir.filePath(QStringLiteral("state")); }
     QString configFolder() const {
         return m_dir.filePath(QStringLiteral("wine/drive_c/TempBrenk"));
     }

@@ -42,6 +42,9 @@ inline void aplicar(TConfig& c, const QStringList& settings) {
                          : key == QLatin1String("Periodo")     ? &c.FPeriodo
                          : key == QLatin1String("HoraIniExp")  ? &c.FHoraIniExp
                          : key == QLatin1String("HoraFimExp")  ? &c.FHoraFimExp
+                         : key == QLatin1String("Meta")        ? &c.FMeta
+                         : key == QLatin1String("DiasVenda")   ? &c.FDiasVenda
+                         : key == QLatin1String("Feriados")    ? &c.FFeriados
                                                                : nullptr;
         QVERIFY2(campo, qPrintable(key));
         *campo = value;

@@ -172,6 +172,38 @@ private Q_SLOTS:
         QVERIFY(env.readConfig().contains("TiposPedido=\r\n"));
     }
 
+    // The selling days and the notice switch stay out of the file until chosen; once chosen,
+    // going back to the default is written too, or the old choice would come back.
+    void sellingDaysAndNoticeKeysOnlyOnceChosen() {
+        TestEnv env;
+        env.writeConfig(kCommon + "[GadGetVendas]\r\nMeta=10\r\n");
+        TConfig c(QStringLiteral("GadGetVendas"));
+        c.CarregarIni();
+        c.SalvarIni();
+        QVERIFY(!env.readConfig().contains("DiasVenda"));
+        QVERIFY(!env.readConfig().contains("Feriados"));
+        QVERIFY(!env.readConfig().contains("AvisoMeta"));
+
+        c.FDiasVenda = QStringLiteral("|1|2|3|4|5|6|");
+        c.FFeriados = QStringLiteral("25/12/2026");
+        c.FAvisoMeta = QStringLiteral("0");
+        c.SalvarIni();
+        TConfig lido(QStringLiteral("GadGetVendas"));
+        lido.CarregarIni();
+        QCOMPARE(lido.FDiasVenda, c.FDiasVenda);
+        QCOMPARE(lido.FFeriados, c.FFeriados);
+        QCOMPARE(lido.FAvisoMeta, c.FAvisoMeta);
+
+        lido.FDiasVenda.clear();
+        lido.FFeriados.clear();
+        lido.SalvarIni();
+        TConfig deNovo(QStringLiteral("GadGetVendas"));
+        deNovo.CarregarIni();
+        QCOMPARE(deNovo.FDiasVenda, QString());
+        QCOMPARE(deNovo.FFeriados, QString());
+        QCOMPARE(deNovo.FAvisoMeta, QStringLiteral("0"));
+    }
+
     void saveRecreatesADeletedFileButNotAMissingFolder() {
         TestEnv env;
         TConfig c(QStringLiteral("GadGetVendas"));
