@@ -7,7 +7,6 @@
 #include "dialogs/UConfGadGet.h"
 #include "gadgets/TConfig.h"
 #include "gadgets/UImagensIcones.h"
-#include "platform/Application.h"
 #include "platform/SysUtils.h"
 #include "scene/TForm.h"
 
