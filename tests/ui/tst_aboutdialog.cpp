@@ -146,11 +146,13 @@ private Q_SLOTS:
         QCOMPARE(a.lblTitulo->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x80));
 
         // The button turns light blue under the pointer, and back when it leaves.
-        QCOMPARE(a.btnOk->corFundo(), QColor::fromRgba(TBotaoOk::CorNormal));
+        const QColor claro(0xEF, 0xEF, 0xEF);
+        const QColor azul(0xA5, 0xD9, 0xFF);
+        QCOMPARE(a.btnOk->corFundo(), claro);
         QTest::mouseMove(a.btnOk, a.btnOk->rect().center());
-        QTRY_COMPARE(a.btnOk->corFundo(), QColor::fromRgba(TBotaoOk::CorSobre));
+        QTRY_COMPARE(a.btnOk->corFundo(), azul);
         QTest::mouseMove(&a, QPoint(20, 120));
-        QTRY_COMPARE(a.btnOk->corFundo(), QColor::fromRgba(TBotaoOk::CorNormal));
+        QTRY_COMPARE(a.btnOk->corFundo(), claro);
     }
 };
 

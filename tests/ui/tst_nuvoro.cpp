@@ -228,23 +228,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("vendas");
         // The percentage label's Y in the thermometer picture; -1: at the picture's foot.
         QTest::addColumn<double>("rotuloY");
+        // The marker's Y: one unit up from the column's base (113) per percentage point.
+        QTest::addColumn<double>("marcaY");
+        QTest::addColumn<QString>("metaTexto");
+        // The projection, today being 10/03/2026 (the 10th day since the eve of the 1st).
+        QTest::addColumn<QString>("tendencia");
 
         const QString mar1 = QStringLiteral("01/03/2026");
         const QString mar10 = QStringLiteral("10/03/2026");
         QTest::newRow("half the target") << "1000" << mar1 << mar10 << 0.0 << 50.0 << "50,00%"
-                                         << "500,00" << 55.0;
+                                         << "500,00" << 55.0 << 63.0 << "1.000,00" << "500,00";
         QTest::newRow("the target") << "500" << mar1 << mar10 << 100.0 << 100.0 << "100,00%"
-                                    << "500,00" << 5.0;
+                                    << "500,00" << 5.0 << 13.0 << "500,00" << "500,00";
         QTest::newRow("beyond the target")
             << "333,33333333" << mar1 << mar10 << 100.0 << 150.0 << "150,00%"
-            << "500,00" << 0.0; // past the tube: kept at the picture's top
+            << "500,00" << 0.0 << -37.0 << "333,33" // past the tube: kept at the picture's top
+            << "500,00";
         QTest::newRow("two decimals")
             << "1094,6188" << mar1 << mar10 << 2 * 45.678 - 100 << 45.678 << "45,68%"
-            << "500,00" << 105 - 45.678;
+            << "500,00" << 105 - 45.678 << 113 - 45.678 << "1.094,62" << "500,00";
         QTest::newRow("a negative total")
             << "1000" << QStringLiteral("20/03/2026") << QStringLiteral("20/03/2026") << -100.0
             << 0.0 << "-80,00%"
-            << "-800,00" << -1.0;
+            << "-800,00" << -1.0 << 193.0 << "1.000,00" << "0,00"; // a day still to come
+        // The whole month, the return of the 20th in it: -300,00 in 10 of its 31 days.
+        QTest::newRow("the month, projected")
+            << "1000" << mar1 << QStringLiteral("31/03/2026") << -100.0 << 0.0 << "-30,00%"
+            << "-300,00" << 135.0 << 143.0 << "1.000,00" << "-930,00";
     }
 
     void fill() {
@@ -256,6 +266,9 @@ private Q_SLOTS:
         QFETCH(QString, porc);
         QFETCH(QString, vendas);
         QFETCH(double, rotuloY);
+        QFETCH(double, marcaY);
+        QFETCH(QString, metaTexto);
+        QFETCH(QString, tendencia);
         config->FMeta = meta;
         config->FDataInicial = dataIni;
         config->FDataFinal = dataFim;
@@ -264,7 +277,7 @@ private Q_SLOTS:
 
         QVERIFY(qAbs(g->lnPonteiro->RotationAngle() - angulo) < 1e-3);
         QVERIFY(qAbs(g->rtgTerm->Width() - coluna) < 1e-3);
-        QVERIFY(qAbs(g->lnTerm->Y() - (113 - g->Porcentagem)) < 1e-9);
+        QVERIFY2(qAbs(g->lnTerm->Y() - marcaY) < 1e-3, qPrintable(QString::number(g->lnTerm->Y())));
         if (rotuloY < 0) {
             rotuloY = g->imgTermometro->Height() - g->lblPorcTerm->Height();
         }
@@ -274,8 +287,10 @@ private Q_SLOTS:
         QCOMPARE(g->lblPorcTerm->Text(), porc);
         QCOMPARE(g->lblVendasGauge->Text(), vendas);
         QCOMPARE(g->lblValorVenda->Text(), vendas);
-        QCOMPARE(g->lblMeta->Text(),
-                 plat::FormatFloat(QStringLiteral("#,###0.00"), plat::StrToFloat(meta)));
+        QCOMPARE(g->lblMeta->Text(), metaTexto);
+        QCOMPARE(g->lblMetaGauge->Text(), metaTexto);
+        QCOMPARE(g->lblTendencia->Text(), tendencia);
+        QCOMPARE(g->lblTendenciaGauge->Text(), tendencia);
         QCOMPARE(g->lblPeriodoGauge2->Text(), dataIni + QStringLiteral(" a ") + dataFim);
         QCOMPARE(g->lblPeriodoGauge->Text(), QString());
     }
