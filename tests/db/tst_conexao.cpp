@@ -158,6 +158,8 @@ private Q_SLOTS:
         QVERIFY(!c.conectarBanco());
         const qint64 ms = t.elapsed();
         qInfo("missing file: %lld ms", ms);
+        // Known at once: well inside the 5 s that a single attempt may wait.
+        QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
         QCOMPARE(c.tentativasFeitas(), 1);
         QVERIFY(!c.conectado());
         QVERIFY(!c.getTransaction()->Active());

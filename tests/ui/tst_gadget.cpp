@@ -234,10 +234,18 @@ private Q_SLOTS:
         QVERIFY(env->readConfig().contains("PosY=100\r\n"));
     }
 
+    // The main timer runs at the configured period, two minutes here, at its real length,
+    // and its tick is the gadget's own start.
     void mainTimerCallsTheOverride() {
-        gadget->tmrPrincipal->setInterval(10);
-        gadget->tmrPrincipal->setEnabled(true);
-        QTRY_VERIFY(gadget->inicios > 0);
+        config->FAtualizaDados = QStringLiteral("2");
+        gadget->basePassos = true;
+        gadget->IniciarGadget(gadget.get());
+        gadget->tmrPrincipal->setEnabled(true); // as the end of a drag does
+        QCOMPARE(gadget->tmrPrincipal->Interval(), 120000);
+        QVERIFY(gadget->tmrPrincipal->IsCounting());
+        const int antes = gadget->inicios;
+        gadget->tmrPrincipal->OnTimer(gadget->tmrPrincipal.get());
+        QCOMPARE(gadget->inicios, antes + 1);
     }
 
     void buttonsCallTheOverrides() {
