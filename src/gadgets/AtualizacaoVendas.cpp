@@ -85,31 +85,34 @@ TFalhaAtualizacao TFalhaAtualizacao::daExcecaoAtual() {
 
 TAtualizacaoVendas TAtualizacaoVendas::executar(const TConfig& config, TConexao& conexao) {
     TAtualizacaoVendas r;
-    if (!config.FEmpresa.isEmpty()) {
-        try {
-            r.nomeFilial = NomeFilial(config.FEmpresa);
-        } catch (...) {
-            r.falhou = Etapa::NomeFilial;
-            r.falha = TFalhaAtualizacao::daExcecaoAtual();
-            return r;
-        }
-    }
-
     TConfig copia = config;
     TVendasNuvoro vendas;
     vendas.setConfig(&copia);
     vendas.setConexao(&conexao);
+    const bool comFilial = !config.FEmpresa.isEmpty();
     {
         const std::lock_guard<std::mutex> trava(conexao.trava());
+        // One attach per refresh: the branch name is read in the same fresh transaction as the
+        // sales, so a server pays one login (its password handshake) per refresh, not two. A
+        // failed opening counts against the first step that needed it, the branch name when
+        // one is configured.
+        Etapa etapa = comFilial ? Etapa::NomeFilial : Etapa::Vendas;
         try {
             // A failed opening is reported with the client's own reason.
             conexao.conectarOuFalhar();
+            if (comFilial) {
+                r.nomeFilial = NomeFilialNaConexao(conexao, config.FEmpresa);
+            }
+            etapa = Etapa::Vendas;
             vendas.ValorDasVendas();
         } catch (...) {
-            r.falhou = Etapa::Vendas;
+            r.falhou = etapa;
             r.falha = TFalhaAtualizacao::daExcecaoAtual();
         }
         conexao.desconectarBanco();
+    }
+    if (r.falhou == Etapa::NomeFilial) {
+        return r;
     }
     r.ValorQry = vendas.ValorQry;
     r.Tendencia = vendas.Tendencia;

@@ -38,10 +38,11 @@ struct TFalhaAtualizacao {
 };
 
 // The database work of one refresh of the sales gadget, which runs off the UI thread: the
-// branch name, the reconnection and the sales computation. It works on a copy of the settings
-// and holds the connection's lock while it uses it. What failed is kept, not raised, so the UI
-// thread can apply the steps before the failure and report it. The database is detached again
-// once the work is done, so nothing of the engine stays awake between refreshes.
+// reconnection, then the branch name and the sales computation on that one attach. It works
+// on a copy of the settings and holds the connection's lock while it uses it. What failed is
+// kept, not raised, so the UI thread can apply the steps before the failure and report it.
+// The database is detached again once the work is done, so nothing of the engine stays awake
+// between refreshes.
 struct TAtualizacaoVendas {
     enum class Etapa { Nenhuma, NomeFilial, Vendas };
 
@@ -54,7 +55,8 @@ struct TAtualizacaoVendas {
     Etapa falhou = Etapa::Nenhuma;
     TFalhaAtualizacao falha;
 
-    // Runs the steps in order: the branch name (only when a branch is configured), then the
-    // reconnection and the computation. A step that fails ends the run.
+    // Runs the steps in order: the reconnection, the branch name (only when a branch is
+    // configured) and the computation. A step that fails ends the run; a failed reconnection
+    // counts as the branch name's failure when a branch is configured.
     static TAtualizacaoVendas executar(const TConfig& config, TConexao& conexao);
 };

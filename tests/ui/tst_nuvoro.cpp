@@ -8,6 +8,7 @@
 #include "gadgets/ClassNuvoro.h"
 #include "gadgets/TConexao.h"
 #include "gadgets/TConfig.h"
+#include "platform/IBQuery.h"
 #include "platform/SysUtils.h"
 #include "platform/Tray.h"
 #include "support/ErpFixture.h"
@@ -56,6 +57,26 @@ struct RegistroCapturado {
     QtMessageHandler anterior;
     static inline QStringList* linhasAtuais = nullptr;
 };
+
+TConexao& conectaFixture(TConexao& c, const QString& dbPath) {
+    c.setConfiguracao(QStringLiteral("L"), QString(), QString(), dbPath, QStringLiteral("SYSDBA"),
+                      vtest::localPassword());
+    c.conectarOuFalhar();
+    return c;
+}
+
+// The number the engine gives the next attachment of a database: it counts every attach
+// (its own ones too, when it opens the database again).
+qint64 numeroDaProximaConexao(const QString& dbPath) {
+    TConexao c;
+    conectaFixture(c, dbPath);
+    plat::TIBQuery q;
+    q.setDatabase(c.getBancoDados());
+    q.setTransaction(c.getTransaction());
+    q.SQL() << QStringLiteral("SELECT CURRENT_CONNECTION AS N FROM RDB$DATABASE");
+    q.Open();
+    return qint64(q.FieldByName(QStringLiteral("N")).AsFloat()) + 1;
+}
 
 TLabel* labelComTexto(TControl* pai, const QString& texto) {
     for (QGraphicsItem* item : pai->childItems()) {
@@ -340,6 +361,20 @@ private Q_SLOTS:
         QVERIFY(!g->imgTermometro->isVisible() && !g->rtgSecundario->isVisible());
         QVERIFY(g->imgGauge->isVisible() && g->rtgPrincipal->isVisible());
         QCOMPARE(g->lblNomeFilialGau->Text(), QStringLiteral("Todas as Filiais"));
+    }
+
+    // A refresh with a branch attaches once: the branch name is read on the refresh's own
+    // connection, so a server pays one login (and its password handshake) per refresh.
+    void oneAttachPerRefresh() {
+        config->FEmpresa = QStringLiteral("07");
+        // Held open meanwhile, so the engine keeps the database open and counts only ours.
+        TConexao aberta;
+        conectaFixture(aberta, dbPath);
+        const qint64 proxima = numeroDaProximaConexao(dbPath);
+        refresh();
+        QCOMPARE(g->lblNomeFilialGau->Text(), QStringLiteral("Loja Sete"));
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
+        QCOMPARE(numeroDaProximaConexao(dbPath), proxima + 2); // the refresh's and the probe's
     }
 
     // Collapsed, the panel shows only under the pointer, at full opacity; the next refresh
