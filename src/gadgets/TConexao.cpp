@@ -1,5 +1,7 @@
 #include "gadgets/TConexao.h"
 
+#include "platform/TcpProbe.h"
+
 #include <ibase.h> // ISC_STATUS, which the error codes below are declared with
 #include <iberror.h>
 
@@ -130,16 +132,27 @@ bool TConexao::conectarBanco() {
     QElapsedTimer relogio;
     relogio.start();
     const qint64 limiteTotal = FTempoLimiteTotal.count();
+    const std::optional<plat::tcpprobe::Server> servidor =
+        plat::tcpprobe::serverOf(FIBDataQuorin->DatabaseName());
     for (int tentativa = 1; tentativa <= FTentativas && !FIBDataQuorin->Connected(); ++tentativa) {
         const qint64 restante = limiteTotal - relogio.elapsed();
         const qint64 segundosRestantes = restante / 1000;
         if (segundosRestantes < 1) {
             break;
         }
-        FIBDataQuorin->setConnectionTimeout(
-            int(std::min<qint64>(FTempoLimiteTentativa, segundosRestantes)));
+        const int segundos = int(std::min<qint64>(FTempoLimiteTentativa, segundosRestantes));
+        FIBDataQuorin->setConnectionTimeout(segundos);
         ++FTentativasFeitas;
         try {
+            // The client's timeout does not cover the TCP connect itself: look at the port
+            // first, within the same time.
+            if (servidor && plat::tcpprobe::probe(*servidor, std::chrono::seconds(segundos)) ==
+                                plat::tcpprobe::Result::TimedOut) {
+                throw EIBError(QStringLiteral("o servidor %1 (porta %2) não respondeu em %3 s")
+                                   .arg(servidor->host, servidor->port)
+                                   .arg(segundos),
+                               isc_network_error);
+            }
             FIBDataQuorin->setConnected(true);
         } catch (const EIBError& e) {
             FUltimoErro = e.message();

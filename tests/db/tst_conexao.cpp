@@ -11,8 +11,15 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
+#include <arpa/inet.h>
 #include <memory>
+#include <netinet/in.h>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 using vtest::ErpFixture;
@@ -30,6 +37,48 @@ double countPedidos(TConexao& c) {
 
 // Collects what the process logs, to show that a password never reaches it.
 QStringList g_logged;
+// A port on 127.0.0.1 whose queue of connections waiting to be accepted is full: the kernel
+// drops every further connection request, as a firewall that drops packets does.
+class FilaCheia {
+public:
+    FilaCheia() {
+        m_escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tam = sizeof a;
+        if (m_escuta < 0 || ::bind(m_escuta, reinterpret_cast<sockaddr*>(&a), tam) != 0 ||
+            ::listen(m_escuta, 0) != 0 ||
+            ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&a), &tam) != 0) {
+            return;
+        }
+        // A backlog of 0 holds one connection; a few more make sure the queue is full.
+        for (int i = 0; i < 3; ++i) {
+            const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            m_clientes.push_back(c);
+        }
+        QThread::msleep(100);
+        m_porta = ntohs(a.sin_port);
+    }
+    ~FilaCheia() {
+        for (const int c : m_clientes) {
+            ::close(c);
+        }
+        if (m_escuta >= 0) {
+            ::close(m_escuta);
+        }
+    }
+    FilaCheia(const FilaCheia&) = delete;
+    FilaCheia& operator=(const FilaCheia&) = delete;
+    quint16 port() const { return m_porta; }
+
+private:
+    int m_escuta = -1;
+    quint16 m_porta = 0;
+    std::vector<int> m_clientes;
+};
+
 void collect(QtMsgType, const QMessageLogContext&, const QString& text) {
     g_logged << text;
 }
@@ -167,43 +216,58 @@ private Q_SLOTS:
     }
 
     void unreachableServer_data() {
-        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("servidor");
         QTest::addColumn<int>("tentativas");
         QTest::addColumn<int>("totalMs");
         QTest::addColumn<int>("attempts");
         QTest::addColumn<qint64>("atLeastMs");
-        QTest::newRow("never answers") << true << 2 << 3000 << 2 << qint64(1000);
+        QTest::newRow("never answers") << "silent" << 2 << 3000 << 2 << qint64(1000);
         // The total bound ends the attempts before their number does.
-        QTest::newRow("never answers, total bound") << true << 5 << 2500 << 2 << qint64(2000);
-        QTest::newRow("closed port") << false << 2 << 3000 << 2 << qint64(0);
+        QTest::newRow("never answers, total bound") << "silent" << 5 << 2500 << 2 << qint64(2000);
+        QTest::newRow("closed port") << "closed" << 2 << 3000 << 2 << qint64(0);
+        // Connection requests that are never answered (a host behind a firewall that drops
+        // them): without a look at the port first, each attempt waits for the kernel's
+        // retries, over two minutes.
+        QTest::newRow("requests dropped") << "dropping" << 2 << 3000 << 2 << qint64(1000);
     }
 
     void unreachableServer() {
-        QFETCH(bool, silent);
+        QFETCH(QString, servidor);
         QFETCH(int, tentativas);
         QFETCH(int, totalMs);
         QFETCH(int, attempts);
         QFETCH(qint64, atLeastMs);
         vtest::SilentServer server;
-        const quint16 port = server.port();
-        QVERIFY(port != 0);
-        if (!silent) {
+        std::optional<FilaCheia> fila;
+        QString hostAndPort = server.hostAndPort();
+        QVERIFY(server.port() != 0);
+        if (servidor != QLatin1String("silent")) {
             server.close();
+        }
+        if (servidor == QLatin1String("dropping")) {
+            fila.emplace();
+            QVERIFY(fila->port() != 0);
+            hostAndPort = QStringLiteral("127.0.0.1/%1").arg(fila->port());
         }
         TConexao c;
         c.setLimites(tentativas, 1, std::chrono::milliseconds(totalMs));
-        c.setConfiguracao(QStringLiteral("R"), QStringLiteral("0"),
-                          server.hostAndPort(), QStringLiteral("/srv/erp.fdb"),
-                          QStringLiteral("SYSDBA"), vtest::localPassword());
+        c.setConfiguracao(QStringLiteral("R"), QStringLiteral("0"), hostAndPort,
+                          QStringLiteral("/srv/erp.fdb"), QStringLiteral("SYSDBA"),
+                          vtest::localPassword());
         QElapsedTimer t;
         t.start();
         QVERIFY(!c.conectarBanco());
         const qint64 ms = t.elapsed();
-        qInfo("%s: %lld ms", silent ? "silent server" : "closed port", ms);
+        qInfo("%s: %lld ms", qPrintable(servidor), ms);
         QVERIFY2(ms >= atLeastMs && ms < 8000, qPrintable(QString::number(ms)));
         QCOMPARE(c.tentativasFeitas(), attempts); // neither is a reason to give up early
-        if (silent) {
-            QCOMPARE(server.connectionCount(), attempts); // each attempt reached it and waited
+        if (servidor == QLatin1String("silent")) {
+            // Each attempt reached it twice, the look at the port and the client, and waited.
+            QCOMPARE(server.connectionCount(), 2 * attempts);
+        }
+        if (servidor == QLatin1String("dropping")) {
+            QVERIFY2(c.ultimoErro().contains(QStringLiteral("não respondeu")),
+                     qPrintable(c.ultimoErro()));
         }
         QVERIFY(!c.conectado());
         QVERIFY(!c.getTransaction()->Active());
