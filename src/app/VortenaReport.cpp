@@ -13,7 +13,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -64,6 +67,9 @@ int falha(Saida codigo, const QString& texto) {
     QTextStream(stderr) << "vortena-report: " << t << '\n';
     return codigo;
 }
+
+// How long the statement may take.
+constexpr std::chrono::milliseconds kLimiteConsulta{30000};
 
 } // namespace
 
@@ -132,7 +138,20 @@ int main(int argc, char** argv) {
                          MSG_SEM_CONEXAO + QStringLiteral("\n(") + motivo + QStringLiteral(")"));
         }
 
-        const TResumoVendas resumo = TResumoVendas::calcular(config, conexao);
+        // The same bound as the gadget's refresh: a database that stops answering in the
+        // middle of the statement ends the report with an error rather than never.
+        auto calculo = std::async(std::launch::async,
+                                  [&] { return TResumoVendas::calcular(config, conexao); });
+        if (calculo.wait_for(kLimiteConsulta) == std::future_status::timeout) {
+            falha(ErroBanco, QStringLiteral("database error: o banco de dados não respondeu em "
+                                            "%1 s")
+                                 .arg(std::chrono::duration_cast<std::chrono::seconds>(
+                                          kLimiteConsulta)
+                                          .count()));
+            std::fflush(nullptr);
+            std::_Exit(ErroBanco); // the statement's thread cannot be joined
+        }
+        const TResumoVendas resumo = calculo.get();
         if (json) {
             const QByteArray texto = resumo.comoJson();
             std::fwrite(texto.constData(), 1, size_t(texto.size()), stdout);

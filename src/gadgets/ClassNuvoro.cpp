@@ -5,6 +5,7 @@
 #include "dialogs/AcimaDoGadget.h"
 #include "dialogs/UAbout.h"
 #include "dialogs/UConfGadGet.h"
+#include "gadgets/TConexao.h"
 #include "gadgets/TConfig.h"
 #include "gadgets/UImagensIcones.h"
 #include "platform/SysUtils.h"
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QSaveFile>
 #include <algorithm>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -49,9 +51,11 @@ TLabel* novoLabel(TControl* dono) {
 
 TNuvoro::TNuvoro(TForm* AOwner)
     : TGadgetSimples(AOwner),
-      m_atualizacao(std::make_unique<QFutureWatcher<TAtualizacaoVendas>>()) {
-    QObject::connect(m_atualizacao.get(), &QFutureWatcherBase::finished, m_atualizacao.get(),
-                     [this] { ConcluirAtualizacao(); });
+      m_tempoAtualizacao(std::make_unique<QTimer>()) {
+    novoObservador();
+    m_tempoAtualizacao->setSingleShot(true);
+    QObject::connect(m_tempoAtualizacao.get(), &QTimer::timeout, m_tempoAtualizacao.get(),
+                     [this] { AtualizacaoEsgotada(); });
     // The figures' tooltips show while another window has the focus, as it mostly does.
     if (AOwner) {
         AOwner->setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -158,8 +162,9 @@ TNuvoro::TNuvoro(TForm* AOwner)
 }
 
 TNuvoro::~TNuvoro() {
-    // The worker uses the connection and the settings' copy: it must be done before the
-    // gadget and the start-up object go. (The program itself ends without waiting.)
+    // A worker owns its connection and its copy of the settings; one that is still waiting
+    // for a database within its time bound is let finish. (The program itself ends without
+    // waiting.)
     m_atualizacao->waitForFinished();
 }
 
@@ -173,6 +178,18 @@ TImage* TNuvoro::CriaMarcaVelho(TRectangle* painel) {
     marca->setBitmap(ImagensIcones->imgIcoVelho);
     marca->setVisible(false);
     return marca;
+}
+
+QThreadPool& TNuvoro::poolAtualizacao() {
+    static QThreadPool pool;
+    pool.setMaxThreadCount(16);
+    return pool;
+}
+
+void TNuvoro::novoObservador() {
+    m_atualizacao = std::make_unique<QFutureWatcher<TAtualizacaoVendas>>();
+    QObject::connect(m_atualizacao.get(), &QFutureWatcherBase::finished, m_atualizacao.get(),
+                     [this] { ConcluirAtualizacao(); });
 }
 
 TBrush TNuvoro::Gradiente(TAlphaColor embaixo, TAlphaColor emCima) const {
@@ -326,9 +343,13 @@ void TNuvoro::IniciarAtualizacao() {
     }
     m_outraAtualizacao = false;
     const TConfig copia = *FConfig;
-    TConexao* conexao = FConexao;
-    m_atualizacao->setFuture(QtConcurrent::run(
-        [copia, conexao] { return TAtualizacaoVendas::executar(copia, *conexao); }));
+    // Each refresh on a connection of its own, which the worker owns: one that hangs is
+    // abandoned with it.
+    std::shared_ptr<TConexao> conexao = FConexao->novaConexao();
+    m_atualizacao->setFuture(QtConcurrent::run(&poolAtualizacao(), [copia, conexao] {
+        return TAtualizacaoVendas::executar(copia, *conexao);
+    }));
+    m_tempoAtualizacao->start(m_limiteAtualizacao);
 }
 
 // Test hook, for the end-to-end tests only: when VORTENA_DUMP_LABELS names a file, every
@@ -360,7 +381,11 @@ static void gravaRotulosParaTeste(const TNuvoro& g) {
 }
 
 void TNuvoro::ConcluirAtualizacao() {
-    const TAtualizacaoVendas r = m_atualizacao->result();
+    m_tempoAtualizacao->stop();
+    Concluir(m_atualizacao->result());
+}
+
+void TNuvoro::Concluir(const TAtualizacaoVendas& r) {
     if (r.falhou == TAtualizacaoVendas::Etapa::NomeFilial) {
         RegistraFalha(r.falha);
     } else {
@@ -376,6 +401,22 @@ void TNuvoro::ConcluirAtualizacao() {
             RegistraFalha(TFalhaAtualizacao::daExcecaoAtual());
         }
     }
+    gravaRotulosParaTeste(*this);
+    if (m_outraAtualizacao) {
+        IniciarAtualizacao();
+    }
+}
+
+void TNuvoro::AtualizacaoEsgotada() {
+    if (!Atualizando()) {
+        return;
+    }
+    // The worker goes on alone with its connection; its result, should it ever come, is
+    // dropped with the observer. This refresh failed as any other that gets no answer.
+    novoObservador();
+    RegistraFalha({TFalhaAtualizacao::Tipo::SemResposta,
+                   QStringLiteral("nenhuma resposta em %1 s")
+                       .arg(double(m_limiteAtualizacao.count()) / 1000.0)});
     gravaRotulosParaTeste(*this);
     if (m_outraAtualizacao) {
         IniciarAtualizacao();

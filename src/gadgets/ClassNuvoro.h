@@ -8,7 +8,9 @@
 
 #include <QFutureWatcher>
 #include <QPointF>
+#include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 
 class QMessageBox;
@@ -59,6 +61,15 @@ public:
     // Shows how fresh the figures are now: the tooltips, the stale mark with the dimmed
     // figures, and the notification-area icon's tip.
     void MostraFrescor();
+    // A refresh whose database work has not finished within this time (30 s: half the
+    // shortest refresh period) counts as failed and is reported as any failed refresh; its
+    // connection is left to the worker that hangs on it, and the next refresh opens a new one.
+    static constexpr std::chrono::milliseconds kLimiteAtualizacao{30000};
+    // Tests make it shorter.
+    void setLimiteAtualizacao(std::chrono::milliseconds limite) { m_limiteAtualizacao = limite; }
+    // The refreshes' workers. Not the shared pool: a worker that hangs on a database past its
+    // bound is left behind, and must not keep later refreshes from starting.
+    static QThreadPool& poolAtualizacao();
 
     double Tendencia = 0;
     double Porcentagem = 0;
@@ -123,12 +134,17 @@ private:
 
     void IniciarAtualizacao();
     void ConcluirAtualizacao();
+    void AtualizacaoEsgotada();
+    void Concluir(const TAtualizacaoVendas& r);
+    void novoObservador();
     void AplicaVisualizacao(const TAtualizacaoVendas& r);
     void AtualizaValores(const TAtualizacaoVendas& r);
     void RegistraSucesso();
     void MostraAviso(const QString& texto);
 
     std::unique_ptr<QFutureWatcher<TAtualizacaoVendas>> m_atualizacao;
+    std::unique_ptr<QTimer> m_tempoAtualizacao;
+    std::chrono::milliseconds m_limiteAtualizacao = kLimiteAtualizacao;
     bool m_outraAtualizacao = false;
 
     TFrescorDados m_frescor;

@@ -65,6 +65,15 @@ void TConexao::setLimites(int tentativas, int segundosPorTentativa,
     FTempoLimiteTotal = std::max(std::chrono::milliseconds(0), total);
 }
 
+std::unique_ptr<TConexao> TConexao::novaConexao() const {
+    auto c = std::make_unique<TConexao>();
+    c->setConfiguracao(FLocRem, FProtocolo, FServidor, FCaminhoBanco, FUsuario, FSenha);
+    c->FTentativas = FTentativas;
+    c->FTempoLimiteTentativa = FTempoLimiteTentativa;
+    c->FTempoLimiteTotal = FTempoLimiteTotal;
+    return c;
+}
+
 bool TConexao::nomeBanco(QString& nome) const {
     if (FLocRem != QLatin1String("R")) {
         nome = FCaminhoBanco;

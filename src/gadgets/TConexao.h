@@ -33,6 +33,10 @@ public:
     void setConfiguracao(const QString& Tipo, const QString& Prot, const QString& Serv,
                          const QString& CamBanco, const QString& Usu, const QString& Senha);
 
+    // A connection of its own with the same settings and bounds, nothing opened: for work
+    // that may have to be abandoned (a refresh that hangs) without taking this one along.
+    std::unique_ptr<TConexao> novaConexao() const;
+
     // (Re)opens the database and starts a new transaction; true when both succeeded.
     // Errors while rolling back or detaching first reach the caller.
     bool conectarBanco();

@@ -526,6 +526,38 @@ private Q_SLOTS:
     }
 
     // Asked for while one runs, a refresh follows it instead of running beside it.
+    // A refresh that waits for a database past its bound counts as failed: reported as any
+    // failed refresh, the figures kept; the next refresh opens a connection of its own and
+    // works while the first still waits.
+    void hungRefreshCountsAsFailed() {
+        refresh();
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
+
+        vtest::SilentServer mudo;
+        conexao->setConfiguracao(QStringLiteral("R"), QStringLiteral("0"), mudo.hostAndPort(),
+                                 QStringLiteral("/srv/erp.fdb"), QStringLiteral("SYSDBA"),
+                                 QStringLiteral("x"));
+        g->setLimiteAtualizacao(std::chrono::milliseconds(1000));
+        config->FMeta = QStringLiteral("500");
+        g->IniciarGadget(g.get());
+        QVERIFY(mudo.waitForConnections(1, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(g->AvisoAberto(), 5000);
+        const QString texto = g->AvisoAberto()->text();
+        QVERIFY2(texto.startsWith(QStringLiteral("O banco de dados não respondeu.")) &&
+                     texto.contains(QStringLiteral("nenhuma resposta em 1 s")),
+                 qPrintable(texto));
+        QVERIFY(!g->Atualizando());
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
+        QCOMPARE(g->lblPorcGauge->Text(), QStringLiteral("50,00%"));
+
+        conexao->setConfiguracao(QStringLiteral("L"), QString(), QString(), dbPath,
+                                 QStringLiteral("SYSDBA"), QStringLiteral("x"));
+        refresh();
+        QCOMPARE(g->lblPorcGauge->Text(), QStringLiteral("100,00%"));
+        QVERIFY(!g->AvisoAberto()); // a good refresh closes the report
+        g->setLimiteAtualizacao(TNuvoro::kLimiteAtualizacao);
+    }
+
     void refreshesDoNotOverlap() {
         g->IniciarGadget(g.get());
         QVERIFY(g->Atualizando());
@@ -563,7 +595,7 @@ private Q_SLOTS:
         int maisAtivos = 0;
         QTimer amostra;
         QObject::connect(&amostra, &QTimer::timeout, &amostra, [&maisAtivos] {
-            maisAtivos = std::max(maisAtivos, QThreadPool::globalInstance()->activeThreadCount());
+            maisAtivos = std::max(maisAtivos, TNuvoro::poolAtualizacao().activeThreadCount());
         });
         amostra.start(5);
         for (int i = 0; i < 3; ++i) {
