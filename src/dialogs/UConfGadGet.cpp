@@ -7,6 +7,7 @@
 #include "dialogs/TBrilhoFoco.h"
 #include "gadgets/TConexao.h"
 #include "gadgets/TConfig.h"
+#include "gadgets/RitmoVendas.h"
 #include "gadgets/TGadgetSimples.h"
 #include "gadgets/UImagensIcones.h"
 #include "platform/Fontes.h"
@@ -23,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
@@ -242,6 +245,29 @@ void TFrmConfiguracao::MontaAbaGeral() {
         criaLabel(aba, "lblModo", QStringLiteral("Visualizar no modo..."), {12, 72, 133, 15}, true);
     ppbModo = criaLista(aba, "ppbModo", {12, 88, 216, 21},
                         {QStringLiteral("Velocímetro"), QStringLiteral("Termômetro")});
+
+    lblDiasVenda = criaLabel(aba, "lblDiasVenda", QStringLiteral("Dias de venda"),
+                             {12, 118, 216, 15}, true);
+    // As a Brazilian calendar shows the week: Sunday first, in two rows.
+    const std::pair<int, const char*> dias[] = {{7, "Dom"}, {1, "Seg"}, {2, "Ter"}, {3, "Qua"},
+                                                {4, "Qui"}, {5, "Sex"}, {6, "Sáb"}};
+    for (int i = 0; i < 7; ++i) {
+        const auto& [iso, nome] = dias[i];
+        const QString objeto = QStringLiteral("ckbDiasVenda%1").arg(iso);
+        ckbDiasVenda[size_t(iso)] =
+            criaCheck(aba, objeto.toLatin1().constData(), QString::fromUtf8(nome),
+                      {12 + (i % 4) * 54, 134 + (i / 4) * 18, 52, 19}, true);
+    }
+    lblFeriados = criaLabel(aba, "lblFeriados", QStringLiteral("Feriados (uma data por linha)"),
+                            {12, 176, 216, 15}, true);
+    edtFeriados = new QPlainTextEdit(aba);
+    edtFeriados->setObjectName(QStringLiteral("edtFeriados"));
+    edtFeriados->setGeometry(12, 192, 216, 84);
+    edtFeriados->setTabChangesFocus(true);
+    edtFeriados->setPlaceholderText(QStringLiteral("25/12/2026"));
+    ckbAvisoMeta = criaCheck(aba, "ckbAvisoMeta",
+                             QStringLiteral("Avisar quando a meta for atingida"),
+                             {12, 284, 216, 19}, true);
 }
 
 void TFrmConfiguracao::DefineOrdemTabulacao() {
@@ -263,6 +289,15 @@ void TFrmConfiguracao::DefineOrdemTabulacao() {
                                    ppbOpacidade,
                                    ckbSempreVisivel,
                                    ppbModo,
+                                   ckbDiasVenda[7],
+                                   ckbDiasVenda[1],
+                                   ckbDiasVenda[2],
+                                   ckbDiasVenda[3],
+                                   ckbDiasVenda[4],
+                                   ckbDiasVenda[5],
+                                   ckbDiasVenda[6],
+                                   edtFeriados,
+                                   ckbAvisoMeta,
                                    btnSalvarConf,
                                    BtnCancelarConf};
     for (qsizetype i = 1; i < ordem.size(); ++i) {
@@ -367,6 +402,18 @@ void TFrmConfiguracao::CarregaConfiguracao() {
         ppbOpacidade->setCurrentIndex(static_cast<int>(entrada - OPACIDADES.begin()));
     }
     ppbModo->setCurrentIndex(c.FModo == QLatin1String("T") ? 1 : 0);
+
+    // The selling days as the file has them; what does not convert shows as it is, to be
+    // put right before a save.
+    const QStringList semana = c.FDiasVenda.split(u'|', Qt::SkipEmptyParts);
+    for (int iso = 1; iso <= 7; ++iso) {
+        ckbDiasVenda[size_t(iso)]->setChecked(semana.isEmpty() ||
+                                              semana.contains(QString::number(iso)));
+    }
+    static const QRegularExpression separador(QStringLiteral("[;\\s]+"));
+    edtFeriados->setPlainText(
+        c.FFeriados.split(separador, Qt::SkipEmptyParts).join(QLatin1Char('\n')));
+    ckbAvisoMeta->setChecked(c.FAvisoMeta != QLatin1String("0"));
 }
 
 void TFrmConfiguracao::SelecionaEmpresa(const QString& codigo) {
@@ -519,7 +566,33 @@ QString TFrmConfiguracao::TiposPedido() const {
     return tipos;
 }
 
-void TFrmConfiguracao::GravaConfiguracao(TConfig& c) const {
+bool TFrmConfiguracao::ConfereDiasVenda(QSet<QDate>& feriados) {
+    const auto mostra = [this](const QString& mensagem, QWidget* controle) {
+        tbcConfiguracao->setCurrentWidget(tbiGeral);
+        plat::ShowMessage(mensagem, this);
+        controle->setFocus();
+        return false;
+    };
+    if (std::none_of(ckbDiasVenda.begin() + 1, ckbDiasVenda.end(),
+                     [](const QCheckBox* caixa) { return caixa->isChecked(); })) {
+        return mostra(QStringLiteral("Marque ao menos um dia de venda."), ckbDiasVenda[7]);
+    }
+    feriados.clear();
+    for (const QString& linha : edtFeriados->toPlainText().split(u'\n')) {
+        const QString texto = plat::Trim(linha);
+        if (texto.isEmpty()) {
+            continue;
+        }
+        try {
+            feriados.insert(plat::StrToDate(texto));
+        } catch (const plat::EConvertError&) {
+            return mostra(QStringLiteral("Feriado inválido: %1").arg(texto), edtFeriados);
+        }
+    }
+    return true;
+}
+
+void TFrmConfiguracao::GravaConfiguracao(TConfig& c, const QSet<QDate>& feriados) const {
     const auto marcado = [](const QCheckBox* caixa) {
         return caixa->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     };
@@ -554,6 +627,20 @@ void TFrmConfiguracao::GravaConfiguracao(TConfig& c) const {
     } else if (ppbModo->currentIndex() == 1) {
         c.FModo = QStringLiteral("T");
     }
+    // Every weekday and no holiday is the default: written as empty, which the file leaves
+    // out until a choice was once made.
+    TDiasVenda dias;
+    for (int iso = 1; iso <= 7; ++iso) {
+        dias.setDiaDaSemana(iso, ckbDiasVenda[size_t(iso)]->isChecked());
+    }
+    dias.setFeriados(feriados);
+    c.FDiasVenda = dias.textoSemana();
+    c.FFeriados = dias.textoFeriados();
+    if (!ckbAvisoMeta->isChecked()) {
+        c.FAvisoMeta = QStringLiteral("0");
+    } else if (!c.FAvisoMeta.isEmpty()) {
+        c.FAvisoMeta = QStringLiteral("1");
+    }
 }
 
 void TFrmConfiguracao::btnSalvarConfClick() {
@@ -562,9 +649,13 @@ void TFrmConfiguracao::btnSalvarConfClick() {
         !ConfereData(edtDataFim, MSG_DATA_FINAL_INVALIDA)) {
         return;
     }
+    QSet<QDate> feriados;
+    if (!ConfereDiasVenda(feriados)) {
+        return;
+    }
     TGadgetSimples* gadget = ggtNuvoro;
     if (gadget && gadget->FConfig) {
-        GravaConfiguracao(*gadget->FConfig);
+        GravaConfiguracao(*gadget->FConfig, feriados);
         gadget->FConfig->SalvarIni();
         // The restart reopens the connection first, on the gadget's worker thread, so a
         // database that does not answer never freezes the dialog or the gadget.

@@ -2,8 +2,11 @@
 
 #include "platform/IBQuery.h"
 
+#include <QDate>
 #include <QDialog>
+#include <QSet>
 #include <QString>
+#include <array>
 #include <memory>
 
 class QCheckBox;
@@ -13,6 +16,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -96,6 +100,13 @@ public:
     QCheckBox* ckbSempreVisivel = nullptr;
     QLabel* lblModo = nullptr;
     QComboBox* ppbModo = nullptr;
+    // The store's selling days: the weekdays (by ISO number, 1 Monday ... 7 Sunday; index 0
+    // unused) and the holidays, one date per line; and the notice when the target is reached.
+    QLabel* lblDiasVenda = nullptr;
+    std::array<QCheckBox*, 8> ckbDiasVenda{};
+    QLabel* lblFeriados = nullptr;
+    QPlainTextEdit* edtFeriados = nullptr;
+    QCheckBox* ckbAvisoMeta = nullptr;
 
     // The branch and sale-type look-ups, open for the dialog's life.
     std::unique_ptr<plat::TIBQuery> qryBusca;
@@ -122,7 +133,10 @@ private:
     // time (or date); true when it is valid.
     bool ConfereHora(QLineEdit* edit);
     bool ConfereData(QLineEdit* edit, const QString& mensagem);
-    void GravaConfiguracao(TConfig& c) const;
+    // Shows what is wrong with the selling days (no weekday, a holiday that is no date) on the
+    // "Geral" tab and focuses it; true, with the holidays read, when they are fine.
+    bool ConfereDiasVenda(QSet<QDate>& feriados);
+    void GravaConfiguracao(TConfig& c, const QSet<QDate>& feriados) const;
     QString TiposPedido() const;
 
     TConfig* FConfiguracao;

@@ -8,6 +8,7 @@
 #include "gadgets/TConexao.h"
 #include "gadgets/TConfig.h"
 #include "gadgets/UImagensIcones.h"
+#include "platform/Notificacao.h"
 #include "platform/SysUtils.h"
 #include "scene/TForm.h"
 
@@ -32,6 +33,19 @@ const QString kFonte = QStringLiteral("Tahoma");
 constexpr TAlphaColor claDarkgray = 0xFFA9A9A9;
 constexpr TAlphaColor corPonteiro = 0xFFFF0000;
 constexpr TAlphaColor corTermometro = 0xFF9D1717;
+// The pace marks: white, edged in near black, so they read on the dial's coloured rim and on
+// the thermometer's grey tube alike, and are told apart from the red needle and column.
+constexpr TAlphaColor corRitmo = 0xFFFFFFFF;
+constexpr TAlphaColor corBordaRitmo = 0xFF202020;
+// The dial's pivot, in the dial picture, and the radii between which its pace mark stands:
+// beyond the needle's tip (61 from the pivot), across the coloured rim.
+constexpr double kPivoX = 74;
+constexpr double kPivoY = 76;
+constexpr double kRitmoRaioDentro = 63;
+constexpr double kRitmoRaioFora = 74;
+// The thermometer's pace mark: right of the tube, at the level of today's target.
+constexpr double kRitmoTermoX = 146;
+constexpr double kRitmoTermoAltura = 4;
 // The opacity of figures that could not be refreshed.
 constexpr double kOpacidadeVelho = 0.4;
 // The outage's box keeps this far from the gadget; a window manager's frame adds about this
@@ -89,6 +103,12 @@ TNuvoro::TNuvoro(TForm* AOwner)
     imgDiversas->setSize(50, 16);
     imgDiversas->setBitmap(ImagensIcones->imgLogoCinza);
 
+    // Under the needle in the stacking order, though the two never meet.
+    rtgRitmoGauge = CriaMarcaRitmo(imgGauge, "rtgRitmoGauge");
+    rtgRitmoGauge->setPosition(kPivoX - 2, kPivoY - kRitmoRaioFora);
+    rtgRitmoGauge->setSize(4, kRitmoRaioFora - kRitmoRaioDentro);
+    rtgRitmoGauge->setRotationCenter(0.5, kRitmoRaioFora / (kRitmoRaioFora - kRitmoRaioDentro));
+
     lnPonteiro = new TLine(imgGauge);
     lnPonteiro->setPosition(74, 15);
     lnPonteiro->setSize(20, 61);
@@ -130,6 +150,10 @@ TNuvoro::TNuvoro(TForm* AOwner)
     rtgTerm->setStrokeColor(corTermometro);
     rtgTerm->setRotationCenter(0, 1);
     rtgTerm->setRotationAngle(270);
+
+    rtgRitmoTermo = CriaMarcaRitmo(imgTermometro, "rtgRitmoTermo");
+    rtgRitmoTermo->setPosition(kRitmoTermoX, 113 - kRitmoTermoAltura / 2);
+    rtgRitmoTermo->setSize(10, kRitmoTermoAltura);
 
     lnTerm = new TLine(imgTermometro);
     lnTerm->setPosition(127, 113);
@@ -190,6 +214,18 @@ void TNuvoro::novoObservador() {
     m_atualizacao = std::make_unique<QFutureWatcher<TAtualizacaoVendas>>();
     QObject::connect(m_atualizacao.get(), &QFutureWatcherBase::finished, m_atualizacao.get(),
                      [this] { ConcluirAtualizacao(); });
+}
+
+TRectangle* TNuvoro::CriaMarcaRitmo(TControl* dono, const char* nome) {
+    auto* marca = new TRectangle(dono);
+    marca->setName(QLatin1String(nome));
+    marca->setFillColor(corRitmo);
+    marca->setStrokeColor(corBordaRitmo);
+    marca->setStrokeThickness(1);
+    // A press on it is a press on the picture: the drag starts as anywhere else.
+    marca->setHitTest(false);
+    marca->setVisible(false);
+    return marca;
 }
 
 TBrush TNuvoro::Gradiente(TAlphaColor embaixo, TAlphaColor emCima) const {
@@ -503,10 +539,15 @@ void TNuvoro::MostraFrescor() {
     imgVelhoGauge->setVisible(velho);
     imgVelhoTermo->setVisible(velho);
     // Child parts without a tooltip of their own show their panel's or picture's.
+    // The pace lines above it, while there is a target.
+    QStringList linhas = m_dicaRitmo;
+    if (!dica.isEmpty()) {
+        linhas << dica;
+    }
     for (TControl* c :
          {static_cast<TControl*>(rtgPrincipal), static_cast<TControl*>(rtgSecundario),
           static_cast<TControl*>(imgGauge), static_cast<TControl*>(imgTermometro)}) {
-        c->setToolTip(dica);
+        c->setToolTip(linhas.join(QLatin1Char('\n')));
     }
     // The notification-area icon's tip: the figures, then how fresh they are.
     QString estado = dica;
@@ -578,6 +619,37 @@ void TNuvoro::AtualizaValores(const TAtualizacaoVendas& r) {
 
     lblValorVenda->setText(plat::FormatFloat(kFormatoValor, ValorQry));
     lblVendasGauge->setText(lblValorVenda->Text());
+
+    AtualizaRitmo();
+}
+
+void TNuvoro::AtualizaRitmo() {
+    Ritmo = TRitmoVendas::calcula(*FConfig, ValorQry, Tendencia);
+    m_dicaRitmo = Ritmo.linhasDica();
+    rtgRitmoGauge->setVisible(Ritmo.temMeta);
+    rtgRitmoTermo->setVisible(Ritmo.temMeta);
+    if (!Ritmo.temMeta) {
+        return;
+    }
+    // Where needle and column stand when the total is on today's target.
+    const double porcentagemHoje = Ritmo.parcela * 100;
+    rtgRitmoGauge->setRotationAngle(AngDoValor(porcentagemHoje));
+    rtgRitmoTermo->setY(113 - porcentagemHoje - kRitmoTermoAltura / 2);
+    if (Ritmo.atingida) {
+        AvisaMetaAtingida();
+    }
+}
+
+void TNuvoro::AvisaMetaAtingida() {
+    if (FConfig->FAvisoMeta == QLatin1String("0")) {
+        return;
+    }
+    if (!m_avisoMeta) {
+        m_avisoMeta = std::make_unique<TAvisoMeta>();
+    }
+    if (m_avisoMeta->primeiraVez(TAvisoMeta::chave(*FConfig))) {
+        plat::notificar(getTitulo(), QStringLiteral("vortena"), getTitulo(), Ritmo.textoAtingida());
+    }
 }
 
 void TNuvoro::RFecharMouseEnter(TComponent* Sender) {

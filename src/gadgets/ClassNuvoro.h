@@ -1,7 +1,9 @@
 #pragma once
 
 #include "gadgets/AtualizacaoVendas.h"
+#include "gadgets/AvisoMeta.h"
 #include "gadgets/FrescorDados.h"
+#include "gadgets/RitmoVendas.h"
 #include "gadgets/TGadgetSimples.h"
 #include "scene/TImage.h"
 #include "scene/TText.h"
@@ -71,6 +73,11 @@ public:
     // bound is left behind, and must not keep later refreshes from starting.
     static QThreadPool& poolAtualizacao();
 
+    // The pace of the last good refresh: where the total should be by now, what is missing.
+    // The pace mark on the dial and on the thermometer shows its target for today, and the
+    // tooltip over the figures its lines; when the total first reaches the target in a period,
+    // a desktop notice says so (once per period and target, unless AvisoMeta is "0").
+    TRitmoVendas Ritmo;
     double Tendencia = 0;
     double Porcentagem = 0;
     double ValorQry = 0;
@@ -104,6 +111,10 @@ public:
     // The stale mark of each view's panel, top right; hidden while the figures are fresh.
     TImage* imgVelhoGauge = nullptr;
     TImage* imgVelhoTermo = nullptr;
+    // The pace marks: a small white bar on the dial's rim, beyond the needle's tip, and one
+    // beside the thermometer's tube; hidden without a target.
+    TRectangle* rtgRitmoGauge = nullptr;
+    TRectangle* rtgRitmoTermo = nullptr;
 
 protected:
     void CriarLabel(TControl* Parent, const QString& NomeLabel, const QString& Fonte,
@@ -140,6 +151,9 @@ private:
     void AplicaVisualizacao(const TAtualizacaoVendas& r);
     void AtualizaValores(const TAtualizacaoVendas& r);
     void RegistraSucesso();
+    TRectangle* CriaMarcaRitmo(TControl* dono, const char* nome);
+    void AtualizaRitmo();
+    void AvisaMetaAtingida();
     void MostraAviso(const QString& texto);
 
     std::unique_ptr<QFutureWatcher<TAtualizacaoVendas>> m_atualizacao;
@@ -148,6 +162,9 @@ private:
     bool m_outraAtualizacao = false;
 
     TFrescorDados m_frescor;
+    // The pace lines of the tooltip, above its freshness line.
+    QStringList m_dicaRitmo;
+    std::unique_ptr<TAvisoMeta> m_avisoMeta;
     std::unique_ptr<QMessageBox> m_aviso;
     // Fires when the last good figures turn older than two refresh periods.
     QTimer m_tmrVelho;

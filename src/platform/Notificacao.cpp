@@ -7,8 +7,22 @@
 
 namespace plat {
 
+namespace {
+Notificador& notificadorDeTeste() {
+    static Notificador n;
+    return n;
+}
+} // namespace
+
+void setNotificador(Notificador notificador) {
+    notificadorDeTeste() = std::move(notificador);
+}
+
 bool notificar(const QString& aplicativo, const QString& icone, const QString& titulo,
                const QString& texto) {
+    if (notificadorDeTeste()) {
+        return notificadorDeTeste()(aplicativo, icone, titulo, texto);
+    }
     QDBusConnection barramento = QDBusConnection::sessionBus();
     if (!barramento.isConnected()) {
         return false;

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QPlainTextEdit>
 #include <QtTest>
 #include <optional>
 
@@ -562,6 +563,70 @@ private Q_SLOTS:
             QCOMPARE(c->FAtualizaDados, QStringLiteral("1"));
             QCOMPARE(c->FCaminhoBanco, erp->databaseName());
         }
+    }
+
+    // The selling days and the notice on the "Geral" tab: out of the file until chosen, loaded
+    // and written back, and refused with a message when they make no sense.
+    void sellingDaysAndNotice() {
+        abre();
+        QVERIFY(std::all_of(dlg->ckbDiasVenda.begin() + 1, dlg->ckbDiasVenda.end(),
+                            [](const QCheckBox* c) { return c->isChecked(); }));
+        QVERIFY(dlg->ckbAvisoMeta->isChecked());
+        clica(dlg->btnSalvarConf);
+        for (const char* chave : {"DiasVenda", "Feriados", "AvisoMeta"}) {
+            QVERIFY2(!env->readConfig().contains(chave), chave);
+        }
+        dlg.reset();
+        liberarFrmConfiguracao();
+
+        abre(QMap<QString, QString>{{"DiasVenda", "|1|2|3|4|5|6|"},
+                                    {"Feriados", "25/12/2024;01/05/2024"}});
+        QVERIFY(!dlg->ckbDiasVenda[7]->isChecked());
+        QVERIFY(dlg->ckbDiasVenda[6]->isChecked());
+        QCOMPARE(dlg->edtFeriados->toPlainText(), QStringLiteral("25/12/2024\n01/05/2024"));
+        dlg->tbcConfiguracao->setCurrentIndex(1);
+        clica(dlg->ckbDiasVenda[7]);
+        clica(dlg->ckbDiasVenda[6]);
+        dlg->edtFeriados->setPlainText(QStringLiteral("  7/9/2024\n\n25/12/2024 "));
+        clica(dlg->ckbAvisoMeta);
+        clica(dlg->btnSalvarConf);
+        QVERIFY(caixas->boxes().isEmpty());
+        const TConfig salvo = lidaDoArquivo();
+        QCOMPARE(salvo.FDiasVenda, QStringLiteral("|1|2|3|4|5|7|"));
+        QCOMPARE(salvo.FFeriados, QStringLiteral("07/09/2024;25/12/2024"));
+        QCOMPARE(salvo.FAvisoMeta, QStringLiteral("0"));
+    }
+
+    void sellingDaysRefused_data() {
+        QTest::addColumn<bool>("semDias");
+        QTest::addColumn<QString>("feriados");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("culpado");
+        QTest::newRow("no weekday") << true << QString() << "Marque ao menos um dia de venda."
+                                    << "ckbDiasVenda7";
+        QTest::newRow("a holiday that is no date")
+            << false << QStringLiteral("25/12/2024\n31/02/2024") << "Feriado inválido: 31/02/2024"
+            << "edtFeriados";
+    }
+
+    void sellingDaysRefused() {
+        QFETCH(bool, semDias);
+        QFETCH(QString, feriados);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, culpado);
+        abre();
+        const QByteArray antes = env->readConfig();
+        for (int iso = 1; iso <= 7; ++iso) {
+            dlg->ckbDiasVenda[size_t(iso)]->setChecked(!semDias);
+        }
+        dlg->edtFeriados->setPlainText(feriados);
+        clica(dlg->btnSalvarConf);
+        QCOMPARE(caixas->texts(), QStringList{mensagem});
+        QCOMPARE(dlg->tbcConfiguracao->currentWidget(), dlg->tbiGeral);
+        QCOMPARE(dlg->focusWidget()->objectName(), culpado);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(gadget->inicios, 0);
+        QCOMPARE(env->readConfig(), antes);
     }
 
     void enterSavesEscapeCancels() {

@@ -9,6 +9,7 @@
 #include "gadgets/TConexao.h"
 #include "gadgets/TConfig.h"
 #include "platform/IBQuery.h"
+#include "platform/Notificacao.h"
 #include "platform/SysUtils.h"
 #include "platform/Tray.h"
 #include "support/ErpFixture.h"
@@ -17,6 +18,7 @@
 #include "support/VendasConfig.h"
 
 #include <QMessageBox>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <QtTest>
@@ -78,6 +80,11 @@ qint64 numeroDaProximaConexao(const QString& dbPath) {
     return qint64(q.FieldByName(QStringLiteral("N")).AsFloat()) + 1;
 }
 
+// The freshness line: the tooltip's last, below the pace lines.
+QString ultimaLinha(const QString& dica) {
+    return dica.section(QLatin1Char('\n'), -1);
+}
+
 TLabel* labelComTexto(TControl* pai, const QString& texto) {
     for (QGraphicsItem* item : pai->childItems()) {
         auto* label = dynamic_cast<TLabel*>(item);
@@ -101,6 +108,34 @@ class TstNuvoro : public QObject {
     std::unique_ptr<TConexao> conexao;
     std::unique_ptr<TNuvoro> g;
 
+    // The desktop notices the gadget gives, as "title|text"; none reaches a real desktop.
+    QStringList avisos;
+
+    // Renders the dial and tells whether a pixel near a point of the dial picture, at this
+    // angle (clockwise from straight up) and distance from the needle's pivot, matches.
+    template <class Cor>
+    bool corNoMostrador(double angulo, double raio, Cor cor) {
+        const QRectF area = g->imgGauge->sceneBoundingRect();
+        QImage img(area.size().toSize(), QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        form->cena()->render(&p, QRectF(QPointF(0, 0), area.size()), area);
+        p.end();
+        const double rad = angulo * M_PI / 180;
+        const QPointF ponto = g->imgGauge->mapToScene(
+                                  QPointF(74 + raio * std::sin(rad), 76 - raio * std::cos(rad))) -
+                              area.topLeft();
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QPoint q = ponto.toPoint() + QPoint(dx, dy);
+                if (img.rect().contains(q) && cor(img.pixelColor(q))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     void refresh() {
         g->IniciarGadget(g.get());
         QTRY_VERIFY_WITH_TIMEOUT(!g->Atualizando(), 20000);
@@ -109,6 +144,11 @@ class TstNuvoro : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        plat::setNotificador([this](const QString&, const QString&, const QString& titulo,
+                                    const QString& texto) {
+            avisos << titulo + QLatin1Char('|') + texto;
+            return true;
+        });
         plat::setFormatSettings(plat::TFormatSettings::forLocale(QStringLiteral("pt_BR")));
         plat::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
         QVERIFY(dir.isValid());
@@ -157,9 +197,13 @@ private Q_SLOTS:
         conexao.reset();
         form.reset();
         env.reset();
+        avisos.clear();
     }
 
-    void cleanupTestCase() { plat::setFixedNow(QDateTime()); }
+    void cleanupTestCase() {
+        plat::setFixedNow(QDateTime());
+        plat::setNotificador({});
+    }
 
     void layout() {
         struct Parte {
@@ -316,6 +360,96 @@ private Q_SLOTS:
         QCOMPARE(g->lblPeriodoGauge->Text(), QString());
     }
 
+    // Today's target on both views, and the figures a manager acts on in the tooltip above
+    // the freshness line: March, the 10th, 500 sold against 1000.
+    void paceMarkAndTooltip() {
+        config->FDevolucoes = QStringLiteral("0");
+        config->FDataFinal = QStringLiteral("31/03/2026");
+        config->FTransparencia = QStringLiteral("100");
+        refresh();
+        const double hoje = 200.0 * 10 / 31 - 100; // 10 of 31 days gone
+        QVERIFY(g->rtgRitmoGauge->isVisible());
+        QVERIFY(qAbs(g->rtgRitmoGauge->RotationAngle() - hoje) < 1e-9);
+        QVERIFY(qAbs(g->rtgRitmoTermo->Y() + 2 - (113 - 1000.0 / 31)) < 1e-9);
+        QCOMPARE(g->imgGauge->toolTip(),
+                 QStringLiteral("Acima do ritmo\nMeta até hoje: R$ 322,58\n"
+                                "Falta R$ 500,00 para a meta\n"
+                                "R$ 22,73 por dia até o fim do período\nAtualizado às 12:00"));
+        QCOMPARE(g->rtgSecundario->toolTip(), g->imgGauge->toolTip());
+
+        // On the mark exactly: the needle still shows in full, red to its tip, and the white
+        // mark beyond it.
+        config->FMeta = QStringLiteral("1550");
+        refresh();
+        QVERIFY(qAbs(g->lnPonteiro->RotationAngle() - hoje) < 1e-9);
+        QVERIFY(g->imgGauge->toolTip().startsWith(QStringLiteral("No ritmo\n")));
+        const auto vermelho = [](const QColor& c) {
+            return c.red() > 180 && c.green() < 80 && c.blue() < 80;
+        };
+        const auto branco = [](const QColor& c) {
+            return c.red() > 220 && c.green() > 220 && c.blue() > 220;
+        };
+        for (const double raio : {20.0, 40.0, 58.0}) {
+            QVERIFY2(corNoMostrador(hoje, raio, vermelho), qPrintable(QString::number(raio)));
+        }
+        QVERIFY(corNoMostrador(hoje, 68, branco));
+        QVERIFY(!corNoMostrador(hoje + 30, 68, branco)); // only where the mark is
+
+        // Selling days: Monday to Saturday, 8 of 26 gone, 19 ahead (today included).
+        config->FMeta = QStringLiteral("1000");
+        config->FDiasVenda = QStringLiteral("|1|2|3|4|5|6|");
+        refresh();
+        QVERIFY(qAbs(g->rtgRitmoGauge->RotationAngle() - (200.0 * 8 / 26 - 100)) < 1e-9);
+        QVERIFY(g->imgGauge->toolTip().contains(
+            QStringLiteral("R$ 26,32 por dia até o fim do período")));
+        QVERIFY(qAbs(g->Tendencia - 500.0 * 26 / 8) < 1e-9);
+
+        // No target, no mark and no pace: the freshness line alone.
+        config->FMeta = QStringLiteral("0");
+        refresh();
+        QVERIFY(!g->rtgRitmoGauge->isVisible());
+        QVERIFY(!g->rtgRitmoTermo->isVisible());
+        QCOMPARE(g->imgGauge->toolTip(), QStringLiteral("Atualizado às 12:00"));
+    }
+
+    // The notice when the target is reached: once per period and target, not again after a
+    // restart in the same period, never with the option off; the shared file untouched.
+    void targetReachedNoticeOnce() {
+        const QByteArray compartilhado = env->readConfig();
+        config->FDevolucoes = QStringLiteral("0");
+        config->FMeta = QStringLiteral("400");
+        refresh();
+        QCOMPARE(avisos, QStringList{QStringLiteral("Nuvoro|Meta atingida: 125,0 % — R$ 500,00")});
+        refresh();
+        QCOMPARE(avisos.size(), 1);
+
+        // A restart in the same period.
+        g.reset();
+        g = std::make_unique<TNuvoro>(form.get());
+        g->setConfig(config.get());
+        g->setConexao(conexao.get());
+        refresh();
+        QCOMPARE(avisos.size(), 1);
+
+        // Turned off, a new target is not told; turned on again, it is, once.
+        config->FMeta = QStringLiteral("450");
+        config->FAvisoMeta = QStringLiteral("0");
+        refresh();
+        QCOMPARE(avisos.size(), 1);
+        config->FAvisoMeta = QStringLiteral("1");
+        refresh();
+        refresh();
+        QCOMPARE(avisos.size(), 2);
+        QVERIFY(avisos.last().endsWith(QStringLiteral("111,1 % — R$ 500,00")));
+
+        // Not reached: nothing.
+        config->FMeta = QStringLiteral("600");
+        refresh();
+        QCOMPARE(avisos.size(), 2);
+        QCOMPARE(env->readConfig(), compartilhado);
+        QVERIFY(QFile::exists(env->stateDir() + QStringLiteral("/vortena/metas-atingidas")));
+    }
+
     void noTargetKeepsTheColumn() {
         refresh(); // 50 % of 1000
         config->FMeta = QStringLiteral("0");
@@ -417,7 +551,7 @@ private Q_SLOTS:
         RegistroCapturado registro;
         refresh();
         QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
-        QCOMPARE(g->rtgPrincipal->toolTip(), QStringLiteral("Atualizado às 12:00"));
+        QCOMPARE(ultimaLinha(g->rtgPrincipal->toolTip()), QStringLiteral("Atualizado às 12:00"));
         QVERIFY(!g->imgVelhoGauge->isVisible());
         QCOMPARE(g->lblVendasGauge->opacity(), 1.0);
         // Nothing of the database stays attached between refreshes.
@@ -449,11 +583,11 @@ private Q_SLOTS:
         QCOMPARE(g->lblPorcGauge->opacity(), 0.4);
         QCOMPARE(g->lblMetaGauge->opacity(), 1.0);
         QVERIFY(g->imgVelhoGauge->isVisible());
-        const QString dica = g->imgGauge->toolTip();
-        QVERIFY2(dica.startsWith(QStringLiteral("Sem conexão desde 12:05: I/O error")),
-                 qPrintable(dica));
-        QCOMPARE(g->rtgPrincipal->toolTip(), dica);
-        QCOMPARE(plat::tray::tip(), QStringLiteral("Nuvoro\nVendas: 500,00 (50,00% da meta)\n") + dica);
+        const QString dica = g->imgGauge->toolTip().section(QStringLiteral("\nSem conexão"), 1);
+        QVERIFY2(dica.startsWith(QStringLiteral(" desde 12:05: I/O error")),
+                 qPrintable(g->imgGauge->toolTip()));
+        QCOMPARE(g->rtgPrincipal->toolTip(), g->imgGauge->toolTip());
+        QCOMPARE(plat::tray::tip(), QStringLiteral("Nuvoro\nVendas: 500,00 (50,00% da meta)\nSem conexão") + dica);
 
         QVERIFY(QFile::rename(elsewhere, dbPath));
         plat::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(12, 8)));
@@ -463,7 +597,7 @@ private Q_SLOTS:
         QCOMPARE(g->lblPorcGauge->Text(), QStringLiteral("100,00%"));
         QCOMPARE(g->lblVendasGauge->opacity(), 1.0);
         QVERIFY(!g->imgVelhoGauge->isVisible());
-        QCOMPARE(g->rtgPrincipal->toolTip(), QStringLiteral("Atualizado às 12:08"));
+        QCOMPARE(ultimaLinha(g->rtgPrincipal->toolTip()), QStringLiteral("Atualizado às 12:08"));
         QCOMPARE(plat::tray::tip(),
                  QStringLiteral("Nuvoro\nVendas: 500,00 (100,00% da meta)\nAtualizado às 12:08"));
 
@@ -471,7 +605,8 @@ private Q_SLOTS:
         plat::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(12, 10, 1)));
         g->MostraFrescor();
         QVERIFY(g->imgVelhoGauge->isVisible());
-        QCOMPARE(g->rtgPrincipal->toolTip(), QStringLiteral("Sem atualização desde 12:08"));
+        QCOMPARE(ultimaLinha(g->rtgPrincipal->toolTip()),
+                 QStringLiteral("Sem atualização desde 12:08"));
         plat::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
 
         QCOMPARE(registro.linhas.size(), 4);
