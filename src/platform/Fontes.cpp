@@ -34,12 +34,11 @@ void carregaClonesTahoma() {
         if (!QFileInfo(regular).isFile()) {
             continue;
         }
+        // Only the regular face: the clone's bold face (tahomabd.ttf) has the bold widths but
+        // strokes no heavier than the regular ones, so bold texts would not look bold. Bold is
+        // made from the regular face by the renderer instead: as heavy as expected, and
+        // no wider than the regular text, so it fits wherever the true bold does.
         QFontDatabase::addApplicationFont(regular);
-        // Without the bold face, bold texts would be emboldened by the renderer: wider.
-        const QString negrito = dir.filePath(QStringLiteral("tahomabd.ttf"));
-        if (QFileInfo(negrito).isFile()) {
-            QFontDatabase::addApplicationFont(negrito);
-        }
         return;
     }
 }

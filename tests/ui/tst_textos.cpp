@@ -2,6 +2,7 @@
 // live widgets and scene with the fonts the program loads; the dialog's message boxes can be
 // read. CTest runs it at 1x and at 2x (QT_SCALE_FACTOR).
 
+#include "dialogs/AcimaDoGadget.h"
 #include "dialogs/UAbout.h"
 #include "dialogs/UConfGadGet.h"
 #include "gadgets/ClassNuvoro.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
 #include <QTabBar>
@@ -272,12 +274,37 @@ private Q_SLOTS:
         erp.reset();
     }
 
-    // The gadget's texts are drawn in the Tahoma clone, not in a wider stand-in.
-    void tahomaIsLoaded() { QCOMPARE(plat::familiaTahoma(), QStringLiteral("Tahoma")); }
+    // The gadget's texts are drawn in the Tahoma clone, not in a wider stand-in, and its bold
+    // texts look bold: clearly more ink than the regular ones.
+    void tahomaIsLoaded() {
+        QCOMPARE(plat::familiaTahoma(), QStringLiteral("Tahoma"));
+        const auto tinta = [](bool negrito) {
+            QFont fonte(QStringLiteral("Tahoma"));
+            fonte.setPixelSize(11);
+            fonte.setBold(negrito);
+            QImage imagem(200, 20, QImage::Format_ARGB32);
+            imagem.fill(Qt::white);
+            QPainter pintor(&imagem);
+            pintor.setFont(fonte);
+            pintor.drawText(2, 15, QStringLiteral("Valor total das vendas:"));
+            pintor.end();
+            double soma = 0;
+            for (int y = 0; y < imagem.height(); ++y) {
+                for (int x = 0; x < imagem.width(); ++x) {
+                    soma += 1 - qGray(imagem.pixel(x, y)) / 255.0;
+                }
+            }
+            return soma;
+        };
+        const double razao = tinta(true) / tinta(false);
+        QVERIFY2(razao > 1.3, qPrintable(QString::number(razao)));
+    }
 
     // The widest texts the user meets: two-digit days and months, a target in the millions.
     void settingsDialogTextsFit() {
         TFrmConfiguracao dlg(config.get(), conexao.get());
+        // Shown as the gadget shows it: kept above the gadget.
+        mostraAcimaDoGadget(&dlg, nullptr);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         for (const char* data : {"31/12/2026", "01/12/2026", "28/08/2026"}) {
