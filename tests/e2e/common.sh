@@ -5,6 +5,30 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
 
 fail=0
+
+# A home of its own for one run of the real program, in a new temporary folder ($work): the
+# Wine prefix holding the shared file's folder ($config is the file), the configuration,
+# runtime and database lock folders, and Brazilian regional settings whatever the machine's.
+e2e_home() {
+    work=$(mktemp -d)
+    export WINEPREFIX=$work/wine XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+    export FIREBIRD_LOCK=$work/fblock
+    mkdir -p "$WINEPREFIX/drive_c/TempBrenk" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$FIREBIRD_LOCK"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    unset QT_QPA_PLATFORM LC_ALL LC_NUMERIC LC_TIME LANGUAGE WAYLAND_DISPLAY
+    export LANG=pt_BR.UTF-8
+    config=$WINEPREFIX/drive_c/TempBrenk/ConfigGadGet.Ini
+}
+
+# Ends the programs whose PIDs are in the array `pids` and the private desktop, and removes
+# $work. For `trap e2e_cleanup EXIT`.
+e2e_cleanup() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    xsession_stop
+    wait 2>/dev/null
+    rm -rf "$work"
+}
 check() { # description, command...
     local what=$1
     shift

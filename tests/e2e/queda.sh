@@ -29,14 +29,9 @@ fi
 fb_port=${VORTENA_FB_PORT:-3050}
 senha=${VORTENA_FB_PASSWORD:-masterkey}
 
-work=$(mktemp -d)
-export WINEPREFIX=$work/wine XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-export FIREBIRD_LOCK=$work/fblock
-mkdir -p "$WINEPREFIX/drive_c/TempBrenk" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$FIREBIRD_LOCK"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM LC_ALL LC_NUMERIC LC_TIME LANGUAGE QT_MESSAGE_PATTERN QT_LOGGING_RULES
-export LANG=pt_BR.UTF-8
-config=$WINEPREFIX/drive_c/TempBrenk/ConfigGadGet.Ini
+source "$(dirname "$0")/common.sh"
+e2e_home
+unset QT_MESSAGE_PATTERN QT_LOGGING_RULES
 rotulos=$work/rotulos.txt
 registro=$work/vortena.log
 
@@ -58,8 +53,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-source "$(dirname "$0")/common.sh"
 
 xsession_start comp || { echo "FAIL - no desktop"; exit 1; }
 paint_root

@@ -22,14 +22,8 @@ artefatos=$4
 modo=${5:-comp}
 mkdir -p "$artefatos"
 
-work=$(mktemp -d)
-export WINEPREFIX=$work/wine XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-export FIREBIRD_LOCK=$work/fblock
-mkdir -p "$WINEPREFIX/drive_c/TempBrenk" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$FIREBIRD_LOCK"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM LC_ALL LC_NUMERIC LC_TIME LANGUAGE
-export LANG=pt_BR.UTF-8
-config=$WINEPREFIX/drive_c/TempBrenk/ConfigGadGet.Ini
+source "$(dirname "$0")/common.sh"
+e2e_home
 rotulos=$work/rotulos.txt
 
 pids=()
@@ -46,8 +40,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-source "$(dirname "$0")/common.sh"
 
 # --- the desktop ---------------------------------------------------------------------------
 xsession_start "$modo" || { echo "FAIL - no desktop"; exit 1; }

@@ -13,25 +13,11 @@ ajuda=$2
 janela=$3
 command -v weston >/dev/null || { echo "skipped: weston is not installed"; exit 77; }
 
-work=$(mktemp -d)
-export WINEPREFIX=$work/wine XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-export FIREBIRD_LOCK=$work/fblock
-mkdir -p "$WINEPREFIX/drive_c/TempBrenk" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$FIREBIRD_LOCK"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM LC_ALL LC_NUMERIC LC_TIME LANGUAGE WAYLAND_DISPLAY
-export LANG=pt_BR.UTF-8
-config=$WINEPREFIX/drive_c/TempBrenk/ConfigGadGet.Ini
+source "$(dirname "$0")/common.sh"
+e2e_home
 
 pids=()
-cleanup() {
-    local p
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    xsession_stop
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-source "$(dirname "$0")/common.sh"
+trap e2e_cleanup EXIT
 
 # --- the desktop: Xvfb alone, weston in it --------------------------------------------------
 XSESSION_TRAY=0
