@@ -28,7 +28,6 @@ printf '%s\r\n' \
     'AtualizaDados=1' 'PosX=300' 'PosY=200' 'Devolucoes=1' 'Trocas=1' 'Pedidos=2' \
     'TipoVenda=0000' 'FiltroData=0' 'DataInicial=01/03/2001' 'DataFinal=31/03/2001' \
     'Periodo=1' 'HoraIniExp=08:00' 'HoraFimExp=18:00' >"$config"
-chave() { grep -a "^$1=" "$config" | head -1 | cut -d= -f2- | tr -d '\r'; }
 
 # Windows of the program's class named after it: the icon embedded in the tray (small) and
 # the open menu (large); the host window is named Form1.

@@ -29,6 +29,24 @@ e2e_cleanup() {
     wait 2>/dev/null
     rm -rf "$work"
 }
+
+# The value of a key of the shared file ($config).
+chave() { grep -a "^$1=" "$config" | head -1 | cut -d= -f2- | tr -d '\r'; }
+
+# Starts vortena from $bin (its PID in gadget_pid and pids) and waits for its first refresh,
+# which writes the labels to $rotulos; false, with the program's output, when none came.
+gadget_pid=
+inicia_gadget() {
+    rm -f "$rotulos"
+    VORTENA_DUMP_LABELS=$rotulos "$bin/vortena" >"$work/vortena.log" 2>&1 &
+    gadget_pid=$!
+    pids+=($gadget_pid)
+    if ! wait_for 30 test -s "$rotulos"; then
+        echo "---- vortena's output:"
+        cat "$work/vortena.log"
+        return 1
+    fi
+}
 check() { # description, command...
     local what=$1
     shift

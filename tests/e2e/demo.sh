@@ -11,17 +11,7 @@ rm -rf "$work"
 mkdir -p "$work/home" "$work/run"
 chmod 700 "$work/run"
 
-falhas=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok   - $what"
-    else
-        echo "FAIL - $what"
-        falhas=$((falhas + 1))
-    fi
-}
+source "$(dirname "$0")/common.sh"
 
 demo=$work/demo
 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME \
@@ -40,4 +30,4 @@ check "it starts the gadget with the demo's Wine prefix" \
     grep -qx "Exec=env WINEPREFIX=$demo/wine $build/src/vortena" "$entrada"
 check "the user's home is untouched" test -z "$(find "$work/home" -mindepth 1 -print -quit)"
 find "$work/home" -mindepth 1 | head
-[ "$falhas" -eq 0 ] || { echo "$falhas check(s) failed"; exit 1; }
+exit $fail

@@ -39,21 +39,9 @@ printf '%s\r\n' \
     'Devolucoes=1' 'Trocas=1' 'Pedidos=2' 'TipoVenda=0000' 'FiltroData=0' \
     'DataInicial=01/03/2001' 'DataFinal=31/03/2001' 'Periodo=1' \
     'HoraIniExp=08:00' 'HoraFimExp=18:00' >"$config"
-chave() { grep -a "^$1=" "$config" | head -1 | cut -d= -f2- | tr -d '\r'; }
 
-gadget_pid=
-inicia_gadget() {
-    rm -f "$rotulos"
-    VORTENA_DUMP_LABELS=$rotulos "$bin/vortena" >"$work/vortena.log" 2>&1 &
-    gadget_pid=$!
-    pids+=($gadget_pid)
-    if ! wait_for 30 test -s "$rotulos"; then
-        echo "---- vortena's output:"
-        cat "$work/vortena.log"
-        return 1
-    fi
-    sleep 0.7
-}
+# The first refresh, then a moment for the window manager to take the window in.
+inicia_gadget_e_espera() { inicia_gadget && sleep 0.7; }
 terminou() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
 # The close button: the strip's first button, at (286, 0) in the gadget at (x, y).
 fecha_gadget() { # x, y
@@ -86,7 +74,7 @@ dial_em() { # name x y
 canto_x=966
 canto_y=20
 
-check "first refresh on the left monitor" inicia_gadget
+check "first refresh on the left monitor" inicia_gadget_e_espera
 check "the dial is drawn at the saved position" dial_em monitores-esquerda 300 200
 
 # Dragged by its content onto the right monitor, 1400 to the right.
@@ -108,7 +96,7 @@ echo "saved position: $(chave PosX), $(chave PosY)"
 check "the dial is drawn on the right monitor" dial_em monitores-direita 1700 200
 check "the close button ends the program" fecha_gadget 1700 200
 
-check "restarted" inicia_gadget
+check "restarted" inicia_gadget_e_espera
 check "after a restart the dial is still on the right monitor" \
     dial_em monitores-direita-de-novo 1700 200
 
@@ -120,7 +108,7 @@ check "the right monitor gone, the gadget is back at the primary one's top right
 check "nothing written while it came back" test "$(chave PosX)" = 1700
 check "the close button ends the program" fecha_gadget $canto_x $canto_y
 
-check "restarted with one monitor" inicia_gadget
+check "restarted with one monitor" inicia_gadget_e_espera
 check "a position on no monitor starts at the primary one's top right" \
     dial_em monitores-sem-direita $canto_x $canto_y
 check "the close button ends the program" fecha_gadget $canto_x $canto_y

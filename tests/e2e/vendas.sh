@@ -61,24 +61,9 @@ escreve_config() {
         'DataInicial=01/03/2001' 'DataFinal=31/03/2001' 'Periodo=1' \
         'HoraIniExp=08:00' 'HoraFimExp=18:00' >"$config"
 }
-chave() { # the value of a key of the configuration file
-    grep -a "^$1=" "$config" | head -1 | cut -d= -f2- | tr -d '\r'
-}
 posicao_salva() { test "$(chave PosX)" = "$1" && test "$(chave PosY)" = "$2"; } # x y
 
 # --- the program -----------------------------------------------------------------------------
-gadget_pid=
-inicia_gadget() { # starts vortena and waits for its first refresh; false when none came
-    rm -f "$rotulos"
-    VORTENA_DUMP_LABELS=$rotulos "$bin/vortena" >"$work/vortena.log" 2>&1 &
-    gadget_pid=$!
-    pids+=($gadget_pid)
-    if ! wait_for 30 test -s "$rotulos"; then
-        echo "---- vortena's output:"
-        cat "$work/vortena.log"
-        return 1
-    fi
-}
 # A process that ended is a zombie until this shell reaps it: count that as ended.
 terminou() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status"; }
 # Ends the gadget with its close button, the strip's first button at (286, 0) in the gadget at
