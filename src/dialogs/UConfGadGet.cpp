@@ -30,7 +30,6 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <array>
-#include <mutex>
 
 namespace {
 
@@ -38,7 +37,9 @@ const QString TODAS_FILIAIS = QStringLiteral("Todas as Filiais");
 const QString TODOS_TIPOS_VENDA = QStringLiteral("Todos tipos de venda");
 const QString TIPO_VENDA_TODOS = QStringLiteral("0000");
 const QString MASCARA_META = QStringLiteral("#0.00");
-const QString SEPARADOR_CODIGO = QStringLiteral(" - ");
+const QString CARREGANDO = QStringLiteral("Carregando…");
+const QString DICA_CARREGANDO =
+    QStringLiteral("As filiais e os tipos de venda estão sendo lidos do banco de dados.");
 // The opacity list's entries, in their order, as percentages.
 const std::array<int, 5> OPACIDADES = {100, 80, 60, 40, 20};
 
@@ -96,6 +97,21 @@ QString folhaDeEstilo() {
     return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
 }
 
+// What the two lists show when they could not be read.
+QString textoFalha(const TFalhaAtualizacao& falha) {
+    switch (falha.tipo) {
+    case TFalhaAtualizacao::Tipo::SemConexao:
+        return QStringLiteral("Sem conexão com o banco");
+    case TFalhaAtualizacao::Tipo::SemResposta:
+        return QStringLiteral("O banco não respondeu");
+    case TFalhaAtualizacao::Tipo::Banco:
+        return QStringLiteral("Erro do banco de dados");
+    default:
+        break;
+    }
+    return QStringLiteral("Não foi possível ler");
+}
+
 TInstanciaDialogo<TFrmConfiguracao>& instancia() {
     static TInstanciaDialogo<TFrmConfiguracao> dialogo;
     return dialogo;
@@ -105,7 +121,7 @@ TInstanciaDialogo<TFrmConfiguracao>& instancia() {
 
 TFrmConfiguracao::TFrmConfiguracao(TConfig* configuracao, TConexao* conexao, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), FConfiguracao(configuracao),
-      FConexao(conexao) {
+      FCargaListas(new TCargaListas(*conexao, this)) {
     plat::carregaFontes();
     // The pictures of the style sheet live with the icon store's.
     CriaImagensIcones();
@@ -166,6 +182,7 @@ void TFrmConfiguracao::MontaControles() {
 
     connect(btnSalvarConf, &QPushButton::clicked, this, &TFrmConfiguracao::btnSalvarConfClick);
     connect(BtnCancelarConf, &QPushButton::clicked, this, &TFrmConfiguracao::BtnCancelarConfClick);
+    connect(btnTentarListas, &QPushButton::clicked, this, &TFrmConfiguracao::CarregaListas);
     connect(EditMeta, &QLineEdit::textChanged, this, &TFrmConfiguracao::EditMetaChangeTracking);
     connect(EditMeta, &QLineEdit::editingFinished, this, &TFrmConfiguracao::EditMetaChange);
     edtHoraIniExp->installEventFilter(this);
@@ -177,6 +194,13 @@ void TFrmConfiguracao::MontaAbaConfiguracao() {
     QWidget* aba = tbiConfig;
     lblFilial = criaLabel(aba, "lblFilial", QStringLiteral("Filial"), {12, 1, 120, 15}, true);
     ppbEmpresas = criaLista(aba, "ppbEmpresas", {12, 14, 216, 21});
+    // Beside the label, over the right of the list: shown only when the lists could not be read.
+    btnTentarListas = new QPushButton(QStringLiteral("Tentar novamente"), aba);
+    btnTentarListas->setObjectName(QStringLiteral("btnTentarListas"));
+    btnTentarListas->setGeometry(128, 0, 100, 15);
+    btnTentarListas->setAutoDefault(false);
+    btnTentarListas->setCursor(Qt::PointingHandCursor);
+    btnTentarListas->hide();
 
     Label3 = criaLabel(aba, "Label3", QStringLiteral("Expediente:"), {12, 41, 0, 0}, true);
     Label4 = criaLabel(aba, "Label4", QStringLiteral("De"), {86, 41, 0, 0});
@@ -286,6 +310,7 @@ void TFrmConfiguracao::DefineOrdemTabulacao() {
                                    ppbFaturados,
                                    ckbDevolucoes,
                                    ckbTrocas,
+                                   btnTentarListas,
                                    ppbOpacidade,
                                    ckbSempreVisivel,
                                    ppbModo,
@@ -306,70 +331,103 @@ void TFrmConfiguracao::DefineOrdemTabulacao() {
 }
 
 void TFrmConfiguracao::FormCreate() {
-    {
-        std::lock_guard<std::mutex> trava(FConexao->trava());
-        // The gadget detaches after each refresh.
-        if (!FConexao->conectado()) {
-            FConexao->conectarBanco();
-        }
-        CriaQueryBusca();
-        CarregaEmpresas();
-        CarregaTipoVenda();
-    }
     edtHoraIniExp->setMaxLength(5);
     edtHoraFimExp->setMaxLength(5);
-    if (QFileInfo(caminhoArquivoConfig()).isFile()) {
+    FSelecionaGravados = QFileInfo(caminhoArquivoConfig()).isFile();
+    if (FSelecionaGravados) {
         CarregaConfiguracao();
+    }
+    connect(FCargaListas, &TCargaListas::carregadas, this, &TFrmConfiguracao::MostraListas);
+    connect(FCargaListas, &TCargaListas::falhou, this, &TFrmConfiguracao::MostraFalha);
+    // Lists read earlier in the run for the same database show at once and are not read again,
+    // as they were read only once per run when the dialog read them itself.
+    if (const std::optional<TListasConfiguracao> guardadas = FCargaListas->guardadas()) {
+        MostraListas(*guardadas);
+    } else {
+        CarregaListas();
     }
 }
 
-void TFrmConfiguracao::CriaQueryBusca() {
-    qryBusca = std::make_unique<plat::TIBQuery>();
-    qryBusca->setDatabase(FConexao->getBancoDados());
-    qryBusca->setTransaction(FConexao->getTransaction());
-    qryBusca->Close();
+void TFrmConfiguracao::CarregaListas() {
+    if (FEstadoListas == EstadoListas::Carregadas || FCargaListas->carregando()) {
+        return;
+    }
+    MostraCarregando();
+    FCargaListas->carregar();
+}
+
+void TFrmConfiguracao::MostraCarregando() {
+    FEstadoListas = EstadoListas::Carregando;
+    for (QComboBox* lista : {ppbEmpresas, ppbTipoVenda}) {
+        lista->clear();
+        lista->addItem(CARREGANDO);
+        lista->setCurrentIndex(0);
+        lista->setEnabled(false);
+        lista->setToolTip(DICA_CARREGANDO);
+    }
+    btnTentarListas->hide();
+}
+
+void TFrmConfiguracao::MostraFalha(const TFalhaAtualizacao& falha) {
+    FEstadoListas = EstadoListas::Falharam;
+    const QString dica = QStringLiteral("Não foi possível ler as filiais e os tipos de venda do "
+                                        "banco de dados.\n%1: %2\nAo salvar, a filial e o tipo "
+                                        "de venda gravados ficam como estão.")
+                             .arg(textoFalha(falha), falha.motivo);
+    for (QComboBox* lista : {ppbEmpresas, ppbTipoVenda}) {
+        lista->clear();
+        lista->addItem(textoFalha(falha));
+        lista->setCurrentIndex(0);
+        lista->setEnabled(false);
+        lista->setToolTip(dica);
+    }
+    btnTentarListas->setToolTip(dica);
+    btnTentarListas->show();
+}
+
+void TFrmConfiguracao::MostraListas(const TListasConfiguracao& listas) {
+    FListas = listas;
+    FEstadoListas = EstadoListas::Carregadas;
+    btnTentarListas->hide();
+    CarregaEmpresas();
+    CarregaTipoVenda();
+    for (QComboBox* lista : {ppbEmpresas, ppbTipoVenda}) {
+        lista->setEnabled(true);
+        lista->setToolTip(QString());
+    }
+    // The stored branch and sale type, selected as the configuration has them now: a save
+    // made while the lists were not there kept them.
+    if (FSelecionaGravados) {
+        if (!FConfiguracao->FEmpresa.isEmpty()) {
+            SelecionaEmpresa(FConfiguracao->FEmpresa);
+        }
+        if (!FConfiguracao->FTipoVenda.isEmpty()) {
+            SelecionaTipoVenda(FConfiguracao->FTipoVenda);
+        }
+    }
 }
 
 void TFrmConfiguracao::CarregaEmpresas() {
-    qryBusca->Close();
-    qryBusca->SQL().clear();
-    qryBusca->SQL() << QStringLiteral("SELECT CODEMPRESA, NOMEEMPRESA FROM FILIAIS")
-                    << QStringLiteral("WHERE FILIALATIVA <> 'N'                 ");
-    qryBusca->Open();
+    ppbEmpresas->clear();
     ppbEmpresas->addItem(TODAS_FILIAIS);
-    for (qryBusca->First(); !qryBusca->Eof(); qryBusca->Next()) {
-        const QString codigo = qryBusca->FieldByName(QStringLiteral("CODEMPRESA")).AsString();
-        const QString nome = qryBusca->FieldByName(QStringLiteral("NOMEEMPRESA")).AsString();
-        // The entry keeps its branch code whole, whatever its length.
-        ppbEmpresas->addItem(codigo + SEPARADOR_CODIGO + nome, codigo);
+    for (const TItemLista& filial : FListas.filiais) {
+        ppbEmpresas->addItem(filial.texto, filial.codigo);
     }
     ppbEmpresas->setCurrentIndex(0);
 }
 
 void TFrmConfiguracao::CarregaTipoVenda() {
-    qryBuscaTv = std::make_unique<plat::TIBQuery>();
-    qryBuscaTv->setDatabase(FConexao->getBancoDados());
-    qryBuscaTv->setTransaction(FConexao->getTransaction());
-    qryBuscaTv->Close();
-    qryBuscaTv->SQL() << QStringLiteral(
-        "SELECT CODTVENDA, DESCRICAO FROM TIPOVENDA ORDER BY CODTVENDA");
-    qryBuscaTv->Open();
+    ppbTipoVenda->clear();
     ppbTipoVenda->addItem(TODOS_TIPOS_VENDA, TIPO_VENDA_TODOS);
-    for (qryBuscaTv->First(); !qryBuscaTv->Eof(); qryBuscaTv->Next()) {
-        const QString codigo = qryBuscaTv->FieldByName(QStringLiteral("CODTVENDA")).AsString();
-        const QString descricao = qryBuscaTv->FieldByName(QStringLiteral("DESCRICAO")).AsString();
-        // The entry keeps the code as the sales total compares it: zero-filled to four digits.
-        ppbTipoVenda->addItem(codigo + SEPARADOR_CODIGO + descricao, StrZero(codigo, 4));
+    for (const TItemLista& tipo : FListas.tiposVenda) {
+        ppbTipoVenda->addItem(tipo.texto, tipo.codigo);
     }
     ppbTipoVenda->setCurrentIndex(0);
 }
 
 void TFrmConfiguracao::CarregaConfiguracao() {
+    // The branch and sale type: once the lists are there (MostraListas).
     const TConfig& c = *FConfiguracao;
-    if (!c.FEmpresa.isEmpty()) {
-        SelecionaEmpresa(c.FEmpresa);
-    }
-
     edtDataIni->setText(c.FDataInicial);
     edtDataFim->setText(c.FDataFinal);
     const bool umDia = c.FDataInicial == c.FDataFinal;
@@ -383,9 +441,6 @@ void TFrmConfiguracao::CarregaConfiguracao() {
     EditMeta->setText(c.FMeta);
     ppbFaturados->setCurrentIndex(plat::StrToInt(c.FPedidos));
     ppbFiltroData->setCurrentIndex(plat::StrToInt(c.FFiltroData));
-    if (!c.FTipoVenda.isEmpty()) {
-        SelecionaTipoVenda(c.FTipoVenda);
-    }
     ckbDevolucoes->setChecked(c.FDevolucoes == QLatin1String("1"));
     ckbTrocas->setChecked(c.FTrocas == QLatin1String("1"));
     const std::pair<QCheckBox*, const char*> tipos[] = {
@@ -417,13 +472,12 @@ void TFrmConfiguracao::CarregaConfiguracao() {
 }
 
 void TFrmConfiguracao::SelecionaEmpresa(const QString& codigo) {
-    if (!qryBusca->Locate(QStringLiteral("CODEMPRESA"), codigo)) {
+    const qsizetype posicao = FListas.posicaoFilial(codigo);
+    if (posicao < 0) {
         return;
     }
-    const QString texto = qryBusca->FieldByName(QStringLiteral("CODEMPRESA")).AsString() +
-                          SEPARADOR_CODIGO +
-                          qryBusca->FieldByName(QStringLiteral("NOMEEMPRESA")).AsString();
-    ppbEmpresas->setCurrentIndex(ppbEmpresas->findText(texto, Qt::MatchExactly));
+    ppbEmpresas->setCurrentIndex(
+        ppbEmpresas->findText(FListas.filiais[posicao].texto, Qt::MatchExactly));
 }
 
 void TFrmConfiguracao::SelecionaTipoVenda(const QString& codigo) {
@@ -499,7 +553,9 @@ bool TFrmConfiguracao::edtHoraIniExpKeyDown(QLineEdit* edit, const QKeyEvent& ev
 void TFrmConfiguracao::FocaPrimeiroControle() {
     tbcConfiguracao->setCurrentIndex(0);
     QWidget* controle = ppbEmpresas;
-    while (controle && controle != btnSalvarConf && !controle->isEnabled()) {
+    // The lists may be loading (disabled) or unreadable: the next control that takes input.
+    while (controle && controle != btnSalvarConf &&
+           (!controle->isEnabled() || !controle->isVisibleTo(this))) {
         controle = controle->nextInFocusChain();
     }
     if (controle) {
@@ -607,15 +663,23 @@ void TFrmConfiguracao::GravaConfiguracao(TConfig& c, const QSet<QDate>& feriados
         c.FHoraFimExp = QStringLiteral("23:59");
         c.FPeriodo = QStringLiteral("1");
     }
-    c.FEmpresa =
-        ppbEmpresas->currentIndex() > 0 ? ppbEmpresas->currentData().toString() : QString();
+    // Lists that are not there (still loading, or unreadable) leave the stored branch and
+    // sale type exactly as they are.
+    const bool listas = FEstadoListas == EstadoListas::Carregadas;
+    if (listas) {
+        c.FEmpresa =
+            ppbEmpresas->currentIndex() > 0 ? ppbEmpresas->currentData().toString() : QString();
+    }
     c.FMeta = EditMeta->text();
     c.FDevolucoes = marcado(ckbDevolucoes);
     c.FTrocas = marcado(ckbTrocas);
     c.FPedidos = QString::number(ppbFaturados->currentIndex());
     c.FFiltroData = QString::number(ppbFiltroData->currentIndex());
-    c.FTipoVenda = ppbTipoVenda->currentIndex() > 0 ? ppbTipoVenda->currentData().toString()
-                                                    : TIPO_VENDA_TODOS;
+    if (listas) {
+        c.FTipoVenda = ppbTipoVenda->currentIndex() > 0
+                           ? ppbTipoVenda->currentData().toString()
+                           : TIPO_VENDA_TODOS;
+    }
     c.FTiposPedido = TiposPedido();
     c.FSempreVisivel = marcado(ckbSempreVisivel);
     const int opacidade = ppbOpacidade->currentIndex();
@@ -657,7 +721,7 @@ void TFrmConfiguracao::btnSalvarConfClick() {
     if (gadget && gadget->FConfig) {
         GravaConfiguracao(*gadget->FConfig, feriados);
         gadget->FConfig->SalvarIni();
-        // The restart reopens the connection first, on the gadget's worker thread, so a
+        // The restart's refresh opens the database on the gadget's worker thread, so a
         // database that does not answer never freezes the dialog or the gadget.
         gadget->IniciarGadget(gadget);
     }
@@ -685,6 +749,8 @@ void liberarFrmConfiguracao() {
 void abrirConfiguracao(TGadgetSimples* gadget) {
     TFrmConfiguracao* dialogo = obterFrmConfiguracao();
     dialogo->AdicionaGadget(gadget);
+    // Lists that could not be read are tried again at each opening.
+    dialogo->CarregaListas();
     dialogo->FocaPrimeiroControle();
     gadget->VerificaPosForm(dialogo, gadget->rtgPrincipal);
     gadget->VerificaMargens(dialogo);

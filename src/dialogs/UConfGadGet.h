@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IBQuery.h"
+#include "gadgets/ListasConfiguracao.h"
 
 #include <QDate>
 #include <QDialog>
@@ -30,19 +30,32 @@ inline const QString MSG_DATA_INICIAL_INVALIDA = QStringLiteral("Data Inicial In
 inline const QString MSG_DATA_FINAL_INVALIDA = QStringLiteral("Data Final Inválida");
 
 // The sales gadget's settings dialog. Its first tab holds the filters of the sales total and
-// the target, its second the window settings. It is made once per run: the branch and sale
-// type lists and the settings are loaded then, and later showings find the controls as the
-// user left them. "Salvar" checks the times and dates, writes every setting into the gadget's
-// configuration and its file, reconnects the database and restarts the gadget; "Cancelar"
-// (or Escape) writes nothing.
+// the target, its second the window settings. It is made once per run: the settings are loaded
+// then, and later showings find the controls as the user left them. The branch and sale-type
+// lists are read off the UI thread, on a connection of their own (or come at once from an
+// earlier dialog of the run): the dialog opens at once, and until they arrive both lists say
+// so and cannot be chosen from; when they cannot be read, both lists say why and a link offers
+// to try again. "Salvar" checks the times and dates, writes every setting into the gadget's
+// configuration and its file (the stored branch and sale type stay as they are while the lists
+// are not there) and restarts the gadget, whose refresh opens the database off the UI thread;
+// "Cancelar" (or Escape) writes nothing. Nothing here waits for the database.
 class TFrmConfiguracao : public QDialog {
     Q_OBJECT
 public:
-    // Loads the lists from the database through the connection and the controls from the
-    // configuration (when its file exists). A database error or a setting that should be a
-    // whole number and is not raises the platform's error out of the constructor.
+    enum class EstadoListas { Carregando, Carregadas, Falharam };
+
+    // Loads the controls from the configuration (when its file exists) and starts loading the
+    // lists through a connection of their own with the settings of `conexao`, which is not
+    // used itself. A setting that should be a whole number and is not raises the platform's
+    // error out of the constructor.
     TFrmConfiguracao(TConfig* configuracao, TConexao* conexao, QWidget* parent = nullptr);
     ~TFrmConfiguracao() override;
+
+    EstadoListas estadoListas() const { return FEstadoListas; }
+    // Loads the lists again when they could not be read; does nothing while they load or once
+    // they are there. Each opening and the "Tentar novamente" link call it.
+    void CarregaListas();
+    TCargaListas* cargaListas() const { return FCargaListas; }
 
     // The gadget whose settings "Salvar" writes; set before each showing.
     void AdicionaGadget(TGadgetSimples* Gadget) { ggtNuvoro = Gadget; }
@@ -108,9 +121,8 @@ public:
     QPlainTextEdit* edtFeriados = nullptr;
     QCheckBox* ckbAvisoMeta = nullptr;
 
-    // The branch and sale-type look-ups, open for the dialog's life.
-    std::unique_ptr<plat::TIBQuery> qryBusca;
-    std::unique_ptr<plat::TIBQuery> qryBuscaTv;
+    // Shown beside "Filial" when the lists could not be read: loads them again.
+    QPushButton* btnTentarListas = nullptr;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -122,7 +134,11 @@ private:
     void DefineOrdemTabulacao();
 
     void FormCreate();
-    void CriaQueryBusca();
+    // The lists' three states: both lists disabled with one entry saying what goes on, or
+    // filled as the database has them.
+    void MostraCarregando();
+    void MostraFalha(const TFalhaAtualizacao& falha);
+    void MostraListas(const TListasConfiguracao& listas);
     void CarregaEmpresas();
     void CarregaTipoVenda();
     void CarregaConfiguracao();
@@ -140,7 +156,12 @@ private:
     QString TiposPedido() const;
 
     TConfig* FConfiguracao;
-    TConexao* FConexao;
+    TCargaListas* FCargaListas = nullptr;
+    EstadoListas FEstadoListas = EstadoListas::Carregando;
+    TListasConfiguracao FListas;
+    // The configuration file existed when the dialog was made: the stored branch and sale type
+    // are selected once the lists arrive.
+    bool FSelecionaGravados = false;
     TGadgetSimples* ggtNuvoro = nullptr;
     // Set while the target edit reports a bad number, so the focus moving to the message box
     // does not report it a second time.

@@ -1,6 +1,8 @@
 // The settings dialog on a fixture ERP database, driven with keys and clicks: its controls as
 // built, the settings it loads, the target and business-hour edits, the checks of "Salvar",
-// what "Salvar" writes and starts, "Cancelar", and the dialog that the gadget reuses.
+// what "Salvar" writes and starts, "Cancelar", and the dialog that the gadget reuses. Then its
+// lists against a server that takes the connection and never answers, one that is down, and
+// one that answers too late: the dialog opens and works at once all the same.
 
 #include "GadgetTeste.h"
 
@@ -12,6 +14,7 @@
 #include "platform/SysUtils.h"
 #include "support/ErpFixture.h"
 #include "support/ModalBoxes.h"
+#include "support/SilentServer.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
@@ -24,6 +27,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QPlainTextEdit>
+#include <QElapsedTimer>
 #include <QtTest>
 #include <optional>
 
@@ -135,6 +139,12 @@ class TstDialogs : public QObject {
         dlg->show();
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        // The lists come from a worker thread (or at once, read earlier in the run).
+        QTRY_VERIFY(listasProntas());
+    }
+
+    bool listasProntas() const {
+        return dlg->estadoListas() == TFrmConfiguracao::EstadoListas::Carregadas;
     }
 
     void digita(QLineEdit* edit, const QString& texto) {
@@ -145,6 +155,36 @@ class TstDialogs : public QObject {
     }
 
     void clica(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, centro(w)); }
+
+    // A connection to a remote database on the port given, as the gadget's settings make it.
+    static void apontaPara(TConexao& c, const QString& servidor) {
+        c.setConfiguracao(QStringLiteral("R"), QStringLiteral("0"), servidor,
+                          QStringLiteral("/srv/erp.fdb"), QStringLiteral("SYSDBA"),
+                          QStringLiteral("x"));
+    }
+
+    // The dialog made and shown on a connection of the test's own, as the gadget opens it; the
+    // time that took, in ms.
+    qint64 abreCom(TConexao& com) {
+        config = std::make_unique<TConfig>(QStringLiteral("GadGetVendas"));
+        config->CarregarIni();
+        gadget->setConfig(config.get());
+        QElapsedTimer relogio;
+        relogio.start();
+        dlg = std::make_unique<TFrmConfiguracao>(config.get(), &com);
+        dlg->AdicionaGadget(gadget.get());
+        dlg->show();
+        return relogio.elapsed();
+    }
+
+    // The lists' entries, while they load or could not be read: one, disabled.
+    void listasDizem(const QString& texto) {
+        for (const QComboBox* lista : {dlg->ppbEmpresas, dlg->ppbTipoVenda}) {
+            QCOMPARE(lista->count(), 1);
+            QCOMPARE(lista->currentText(), texto);
+            QVERIFY(!lista->isEnabled());
+        }
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -303,8 +343,8 @@ private Q_SLOTS:
         QCOMPARE(itens(dlg->ppbOpacidade),
                  (QStringList{"100%", "  80%", "  60%", "  40%", "  20%"}));
         QCOMPARE(itens(dlg->ppbModo), (QStringList{"Velocímetro", "Termômetro"}));
-        QVERIFY(dlg->qryBusca->Active());
-        QVERIFY(dlg->qryBuscaTv->Active());
+        QVERIFY(dlg->ppbEmpresas->isEnabled() && dlg->ppbTipoVenda->isEnabled());
+        QVERIFY(!dlg->btnTentarListas->isVisible());
     }
 
     void loadsTheSettings() {
@@ -535,7 +575,6 @@ private Q_SLOTS:
         QVERIFY(caixas->boxes().isEmpty());
         QVERIFY(!dlg->isVisible());
         QCOMPARE(dlg->result(), int(QDialog::Accepted));
-        QVERIFY(conexao->conectado());
         QCOMPARE(gadget->inicios, 1);
         QCOMPARE(gadget->remetente, static_cast<TComponent*>(gadget.get()));
 
@@ -775,6 +814,9 @@ private Q_SLOTS:
         QVERIFY2(avisos.textos.isEmpty(), qPrintable(avisos.textos.join(u'\n')));
         Inic = &inicializacao;
         gadget->setConfig(inicializacao.getConfiguracao());
+        // Its lists there before the first opening, so the focus has its first place.
+        QTRY_VERIFY(obterFrmConfiguracao()->estadoListas() ==
+                    TFrmConfiguracao::EstadoListas::Carregadas);
 
         QList<QWidget*> vistos;
         QList<int> abas;
@@ -860,6 +902,162 @@ private Q_SLOTS:
         QVERIFY(laranja);
         // Labels are dark grey.
         QCOMPARE(dlg->lblFilial->palette().color(QPalette::WindowText), QColor(0xA9, 0xA9, 0xA9));
+    }
+
+    // The first opening while the database takes the connection and never answers: made and
+    // shown at once, the UI thread runs on meanwhile, the lists say they are loading, the
+    // "Geral" tab works and "Salvar" writes it while the stored branch and sale type stay as
+    // they are, and the dialog closes and goes at once. When the server lets go, the lists
+    // say why they could not be read.
+    void firstOpeningAgainstASilentServer() {
+        vtest::SilentServer mudo;
+        QVERIFY(mudo.port() != 0);
+        TConexao muda;
+        apontaPara(muda, mudo.hostAndPort());
+        muda.setLimites(1, 60, std::chrono::milliseconds(60000)); // the attach waits on
+        escreveConfig({{"Empresa", "02"}, {"TipoVenda", "0005"}});
+
+        // A timer of the UI thread: the longest pause between its ticks.
+        QElapsedTimer desdeBatida;
+        qint64 maiorPausa = 0;
+        int batidas = 0;
+        QTimer batida;
+        QObject::connect(&batida, &QTimer::timeout, &batida, [&] {
+            maiorPausa = std::max(maiorPausa, desdeBatida.restart());
+            ++batidas;
+        });
+        batida.start(20);
+        desdeBatida.start();
+
+        const qint64 abrir = abreCom(muda);
+        QVERIFY2(abrir < 1500, qPrintable(QString::number(abrir)));
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        QTRY_VERIFY(mudo.connectionCount() >= 1);
+        QTest::qWait(1000);
+        QVERIFY2(batidas >= 20 && maiorPausa < 500,
+                 qPrintable(QStringLiteral("%1 ticks, longest pause %2 ms")
+                                .arg(batidas)
+                                .arg(maiorPausa)));
+        listasDizem(QStringLiteral("Carregando…"));
+        QVERIFY(!dlg->btnTentarListas->isVisible());
+        QCOMPARE(dlg->estadoListas(), TFrmConfiguracao::EstadoListas::Carregando);
+        // The other controls of the first tab take input.
+        QVERIFY(dlg->EditMeta->isEnabled() && dlg->ppbFiltroData->isEnabled());
+
+        // The "Geral" tab, with the mouse and the keyboard.
+        dlg->tbcConfiguracao->setCurrentWidget(dlg->tbiGeral);
+        clica(dlg->ckbSempreVisivel);
+        dlg->ppbModo->setFocus();
+        QTest::keyClick(dlg->ppbModo, Qt::Key_Down);
+        dlg->ppbOpacidade->setFocus();
+        QTest::keyClick(dlg->ppbOpacidade, Qt::Key_Down);
+        QTest::keyClick(dlg->ppbOpacidade, Qt::Key_Down);
+        clica(dlg->ckbDiasVenda[7]);
+        QElapsedTimer salvar;
+        salvar.start();
+        clica(dlg->btnSalvarConf);
+        QVERIFY2(salvar.elapsed() < 1000, qPrintable(QString::number(salvar.elapsed())));
+        QVERIFY(!dlg->isVisible());
+        QVERIFY(caixas->boxes().isEmpty());
+        QCOMPARE(gadget->inicios, 1);
+        const TConfig salvo = lidaDoArquivo();
+        QCOMPARE(salvo.FSempreVisivel, QStringLiteral("1"));
+        QCOMPARE(salvo.FModo, QStringLiteral("T"));
+        QCOMPARE(salvo.FTransparencia, QStringLiteral("60"));
+        QCOMPARE(salvo.FDiasVenda, QStringLiteral("|1|2|3|4|5|6|"));
+        QCOMPARE(salvo.FEmpresa, QStringLiteral("02"));
+        QCOMPARE(salvo.FTipoVenda, QStringLiteral("0005"));
+        QCOMPARE(env->readConfig().count("Empresa=02\r\n"), 1);
+        QCOMPARE(env->readConfig().count("TipoVenda=0005\r\n"), 1);
+
+        // Opened again, still loading; Escape closes it.
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        listasDizem(QStringLiteral("Carregando…"));
+        QTest::keyClick(dlg.get(), Qt::Key_Escape);
+        QVERIFY(!dlg->isVisible());
+
+        // The server lets go: the lists say why, and offer to try again.
+        dlg->FocaPrimeiroControle(); // as each opening does: the first tab
+        dlg->show();
+        mudo.close();
+        QTRY_COMPARE_WITH_TIMEOUT(dlg->estadoListas(), TFrmConfiguracao::EstadoListas::Falharam,
+                                  5000);
+        listasDizem(QStringLiteral("Sem conexão com o banco"));
+        QVERIFY(dlg->btnTentarListas->isVisible());
+        QCOMPARE(dlg->btnTentarListas->text(), QStringLiteral("Tentar novamente"));
+        // The cause as a failed refresh reports it: the client's reason after the kind.
+        const QString dica = dlg->ppbEmpresas->toolTip();
+        static const QRegularExpression esperada(QStringLiteral(
+            "^Não foi possível ler as filiais e os tipos de venda do banco de dados\\.\n"
+            "Sem conexão com o banco: \\S[^\n]*\n"
+            "Ao salvar, a filial e o tipo de venda gravados ficam como estão\\.$"));
+        QVERIFY2(esperada.match(dica).hasMatch(), qPrintable(dica));
+        QCOMPARE(dlg->ppbTipoVenda->toolTip(), dica);
+        QVERIFY(maiorPausa < 500);
+        batida.stop();
+
+        // Gone at once, whatever its worker does.
+        QElapsedTimer fechar;
+        fechar.start();
+        dlg.reset();
+        QVERIFY(fechar.elapsed() < 500);
+    }
+
+    // Lists that cannot be read: a server that takes too long (past the bound) or is down (a
+    // closed port) gives the failed state with its cause, quickly; "Tentar novamente" reads
+    // them once the database answers, and the stored branch and sale type are then selected.
+    void listsThatCannotBeRead_data() {
+        QTest::addColumn<bool>("fechado");
+        QTest::addColumn<QString>("mostra");
+        QTest::addColumn<QString>("motivo"); // the tooltip's line with the cause
+        QTest::newRow("bound passes") << false << "O banco não respondeu"
+                                      << "\nO banco não respondeu: nenhuma resposta em "
+                                         "0\\.7 s\n";
+        // The client's own reason, whatever its words.
+        QTest::newRow("server down") << true << "Sem conexão com o banco"
+                                     << "\nSem conexão com o banco: \\S";
+    }
+
+    void listsThatCannotBeRead() {
+        QFETCH(bool, fechado);
+        QFETCH(QString, mostra);
+        QFETCH(QString, motivo);
+        vtest::SilentServer mudo;
+        QVERIFY(mudo.port() != 0);
+        if (fechado) {
+            mudo.close(); // nothing listens on the port any more
+        }
+        TConexao muda;
+        apontaPara(muda, mudo.hostAndPort());
+        escreveConfig({{"Empresa", "02"}, {"TipoVenda", "0005"}});
+
+        QElapsedTimer relogio;
+        relogio.start();
+        QVERIFY(abreCom(muda) < 1500);
+        if (!fechado) {
+            dlg->cargaListas()->setLimite(std::chrono::milliseconds(700));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(dlg->estadoListas(), TFrmConfiguracao::EstadoListas::Falharam,
+                                  5000);
+        QVERIFY2(relogio.elapsed() < 5000, qPrintable(QString::number(relogio.elapsed())));
+        listasDizem(mostra);
+        QVERIFY2(dlg->ppbTipoVenda->toolTip().contains(QRegularExpression(motivo)),
+                 qPrintable(dlg->ppbTipoVenda->toolTip()));
+        QVERIFY(dlg->btnTentarListas->isVisible());
+        QVERIFY(caixas->boxes().isEmpty());
+
+        // The database answers again: one click reads the lists.
+        muda.setConfiguracao(QStringLiteral("L"), QString(), QString(), erp->databaseName(),
+                             QStringLiteral("SYSDBA"), vtest::localPassword());
+        dlg->cargaListas()->setLimite(TCargaListas::kLimite);
+        clica(dlg->btnTentarListas);
+        QTRY_VERIFY(listasProntas());
+        QVERIFY(!dlg->btnTentarListas->isVisible());
+        QCOMPARE(dlg->ppbEmpresas->currentText(), QStringLiteral("02 - Loja Norte"));
+        QCOMPARE(dlg->ppbTipoVenda->currentText(), QStringLiteral("005 - Atacado"));
+        QCOMPARE(dlg->ppbEmpresas->count(), 4);
+        QVERIFY(dlg->ppbEmpresas->isEnabled() && dlg->ppbTipoVenda->isEnabled());
     }
 };
 

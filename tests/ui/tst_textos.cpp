@@ -14,6 +14,7 @@
 #include "scene/TForm.h"
 #include "scene/TText.h"
 #include "support/ErpFixture.h"
+#include "support/SilentServer.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
@@ -317,6 +318,32 @@ private Q_SLOTS:
         dlg.tbcConfiguracao->setCurrentIndex(1);
         const QStringList falhas = medeJanela(&dlg);
         QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+    }
+
+    // The lists of the dialog while they load, and when the database is down: what they say and
+    // the link that tries again.
+    void settingsDialogListStatesFit() {
+        vtest::SilentServer servidor;
+        TConexao muda;
+        muda.setConfiguracao(QStringLiteral("R"), QStringLiteral("0"), servidor.hostAndPort(),
+                             QStringLiteral("/srv/erp.fdb"), QStringLiteral("SYSDBA"),
+                             QStringLiteral("x"));
+        TFrmConfiguracao dlg(config.get(), &muda);
+        mostraAcimaDoGadget(&dlg, nullptr);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.ppbEmpresas->currentText(), QStringLiteral("Carregando…"));
+        QStringList falhas = medeJanela(&dlg);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        servidor.close();
+        QTRY_VERIFY_WITH_TIMEOUT(dlg.btnTentarListas->isVisible(), 5000);
+        QCOMPARE(dlg.ppbEmpresas->currentText(), QStringLiteral("Sem conexão com o banco"));
+        falhas = medeJanela(&dlg);
+        QVERIFY2(falhas.isEmpty(), qPrintable(falhas.join(u'\n')));
+        // The link stays clear of the label beside it.
+        QVERIFY(dlg.btnTentarListas->geometry().left() >
+                dlg.lblFilial->x() + dlg.lblFilial->fontMetrics().horizontalAdvance(
+                                         dlg.lblFilial->text()));
     }
 
     void aboutBoxTextsFit() {
