@@ -231,12 +231,15 @@ arrasto)
     check "first refresh through the proxy" inicia_gadget
     check "autostart entry while the gadget runs" test -f "$XDG_CONFIG_HOME/autostart/Nuvoro.desktop"
 
-    # The settings dialog (the strip's wrench, fourth button at (286, 42)) reads its lists
-    # from the database the first time it opens: open it once and cancel while the database
-    # still answers.
-    abre_configuracoes() {
+    nada_no_proxy() { ! espera_no_proxy; }
+    # The database hangs: the proxy, its listener and its connections frozen.
+    kill -STOP -- "-$proxy_pid"
+    # The settings dialog (the strip's wrench, fourth button at (286, 42)); true when it shows
+    # within the seconds given (3 by default). It reads its lists in the background: its first
+    # opening does not wait for the database.
+    abre_configuracoes() { # [seconds]
         botao_da_faixa 42
-        wait_for 10 sh -c 'xdotool search --onlyvisible --name "^Configura" >/dev/null'
+        wait_for "${1:-3}" sh -c 'xdotool search --onlyvisible --name "^Configura" >/dev/null'
     }
     # Clicks a button of the dialog: Salvar at (80, 442), Cancelar at (163, 442) in it; true
     # when the dialog has gone within the seconds given (5 by default).
@@ -249,7 +252,9 @@ arrasto)
         xdotool click 1
         wait_for "${3:-5}" sh -c '! xdotool search --onlyvisible --name "^Configura" >/dev/null'
     }
-    check "the settings dialog opens" abre_configuracoes
+    check "the settings dialog opens at once the first time while the database hangs" \
+        abre_configuracoes
+    check "its lists wait on the database" wait_for 10 espera_no_proxy
     # Both dialogs beside the real gadget, photographed and checked for their colours.
     d=$(xdotool search --onlyvisible --name "^Configura" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$d" | sed 's/^/dlg_/')"
@@ -258,7 +263,10 @@ arrasto)
     check "settings beside the gadget: orange check marks" \
         some $((dlg_X + 12)) $((dlg_Y + 360)) 20 60 f5ab28
     check "settings beside the gadget: grey labels" some $((dlg_X + 16)) $((dlg_Y + 45)) 40 20 a9a9a9
-    check "Cancelar closes it" botao_do_dialogo 163 442
+    check "Cancelar closes it at once (within 1 s)" botao_do_dialogo 163 442 1
+    # The database answers again: the lists are read, and nothing waits on the proxy.
+    kill -CONT -- "-$proxy_pid"
+    check "the proxy serves what waited" wait_for 20 nada_no_proxy
 
     # The About box: the strip's fifth button, at (286, 63); OK at (190, 184) in the box.
     botao_da_faixa 63
