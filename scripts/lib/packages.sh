@@ -9,6 +9,7 @@ VORTENA_PACKAGES=(
     dpkg-dev lintian desktop-file-utils appstream man-db
     weston xwayland qt6-wayland
     dbus-daemon
+    valgrind
 )
 
 # Installs what is missing, quietly; does nothing when everything is there.
