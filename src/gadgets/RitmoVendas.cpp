@@ -4,8 +4,8 @@
 #include "platform/SysUtils.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -111,8 +111,18 @@ TDiasVenda TDiasVenda::daConfig(const TConfig& c) {
                                 "uma lista de dias da semana (1 segunda a 7 domingo)");
         }
     }
-    static const QRegularExpression separador(QStringLiteral("[;\\s]+"));
-    for (const QString& parte : c.FFeriados.split(separador, Qt::SkipEmptyParts)) {
+    // The dates between runs of semicolons and blanks.
+    QStringList feriados;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i <= c.FFeriados.size(); ++i) {
+        if (i == c.FFeriados.size() || c.FFeriados.at(i) == u';' || c.FFeriados.at(i).isSpace()) {
+            if (i > inicio) {
+                feriados << c.FFeriados.mid(inicio, i - inicio);
+            }
+            inicio = i + 1;
+        }
+    }
+    for (const QString& parte : std::as_const(feriados)) {
         try {
             d.m_feriados.insert(plat::StrToDate(parte));
         } catch (const plat::EConvertError&) {

@@ -54,8 +54,12 @@ QString caminhoArquivoConfig() {
 }
 
 void TConfig::CarregarIni() {
-    const plat::TIniFile ini(caminhoArquivoConfig());
-    const QString vazio;
+    // One read of the file for every key: the same values as a read per key, from one
+    // version of the file even while another program replaces it.
+    const plat::ProfileDocument ini = plat::TIniFile(caminhoArquivoConfig()).Load();
+    const auto le = [&ini](const QString& secao, const char* chave) {
+        return ini.value(secao, QLatin1String(chave)).value_or(QString());
+    };
 
     const ChaveCampo comuns[] = {
         {"LocRem", &FLocRem},       {"Servidor", &FServidor},
@@ -63,7 +67,7 @@ void TConfig::CarregarIni() {
         {"Usuario", &FUsuario},     {"Senha", &FSenha},
     };
     for (const auto& c : comuns) {
-        *c.campo = ini.ReadString(SECAO_CONFIG_ARQINI, QLatin1String(c.chave), vazio);
+        *c.campo = le(SECAO_CONFIG_ARQINI, c.chave);
     }
 
     if (FSecao.isEmpty()) {
@@ -94,7 +98,7 @@ void TConfig::CarregarIni() {
         {"AvisoMeta", &FAvisoMeta},
     };
     for (const auto& p : proprias) {
-        *p.campo = ini.ReadString(FSecao, QLatin1String(p.chave), vazio);
+        *p.campo = le(FSecao, p.chave);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace plat {
 
@@ -40,23 +39,30 @@ QString nonDefaultWinePrefix() {
 }
 
 QString localPathForWindowsPath(const QString& windowsPath) {
-    static const QRegularExpression drivePath(QStringLiteral("^([A-Za-z]):([\\\\/].*)?$"),
-                                              QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = drivePath.match(windowsPath);
-    if (!match.hasMatch())
+    // "X:" alone or followed by a separator; anything else is a path of this system already.
+    const auto separator = [](QChar c) { return c == u'\\' || c == u'/'; };
+    const bool letter = windowsPath.size() >= 2 && windowsPath.at(0).isLetter() &&
+                        windowsPath.at(0).unicode() < 128;
+    if (!letter || windowsPath.at(1) != u':' ||
+        (windowsPath.size() > 2 && !separator(windowsPath.at(2))))
         return windowsPath;
 
-    const QChar drive = match.captured(1).at(0).toLower();
+    const QChar drive = windowsPath.at(0).toLower();
     QString path = winePrefix();
     if (drive == u'c')
         path += QStringLiteral("/drive_c");
     else
         path += QStringLiteral("/dosdevices/") + drive + u':';
 
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]+"));
-    const QStringList components = match.captured(2).split(separators, Qt::SkipEmptyParts);
-    for (const QString& component : components)
-        path += u'/' + matchEntry(path, component);
+    // The components between runs of separators.
+    qsizetype start = 2;
+    for (qsizetype i = 2; i <= windowsPath.size(); ++i) {
+        if (i == windowsPath.size() || separator(windowsPath.at(i))) {
+            if (i > start)
+                path += u'/' + matchEntry(path, windowsPath.mid(start, i - start));
+            start = i + 1;
+        }
+    }
     return path;
 }
 

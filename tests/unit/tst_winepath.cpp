@@ -86,6 +86,8 @@ private Q_SLOTS:
         QTest::newRow("drive-relative") << "C:config.ini";
         QTest::newRow("network path") << "\\\\server\\share\\x.ini";
         QTest::newRow("empty") << "";
+        QTest::newRow("digit for a drive") << "1:\\x.ini";
+        QTest::newRow("non-ASCII letter for a drive") << "é:\\x.ini";
     }
     void notADrivePath() {
         QFETCH(QString, path);
