@@ -13,7 +13,9 @@
 //                                     times whole processes: each command's stdout goes to
 //                                     its file OUT; WARMUP untimed rounds, then RUNS rounds,
 //                                     each starting with the next command in turn; prints
-//                                     medians of wall-clock and CPU (user + system) time
+//                                     medians of wall-clock and CPU (user + system) time,
+//                                     and the median over the rounds of the first command's
+//                                     time over each other's in the same round
 //
 // The configuration is the gadget's own file, $WINEPREFIX/drive_c/TempBrenk/ConfigGadGet.Ini,
 // read as vortena-report reads it.
@@ -260,6 +262,18 @@ int processos(int runs, int warmup, int argc, char** argv) {
         std::printf("p%zu_wall_min_ms %.3f\n", j + 1,
                     *std::min_element(p.relogio.begin(), p.relogio.end()));
         std::printf("p%zu_cpu_ms %.3f\n", j + 1, mediana(p.cpu));
+    }
+    // The first command against each other one, round by round (the two ran one after the
+    // other): the median of those ratios, which a machine that slows down or speeds up over
+    // the runs moves far less than the ratio of the medians.
+    for (std::size_t j = 1; j < k; ++j) {
+        std::vector<double> relogio, cpu;
+        for (std::size_t r = 0; r < ps[0].relogio.size(); ++r) {
+            relogio.push_back(ps[0].relogio[r] / ps[j].relogio[r]);
+            cpu.push_back(ps[0].cpu[r] / ps[j].cpu[r]);
+        }
+        std::printf("p1_over_p%zu_wall %.4f\n", j + 1, mediana(relogio));
+        std::printf("p1_over_p%zu_cpu %.4f\n", j + 1, mediana(cpu));
     }
     return 0;
 }
