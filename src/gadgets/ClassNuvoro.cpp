@@ -205,8 +205,17 @@ TImage* TNuvoro::CriaMarcaVelho(TRectangle* painel) {
 }
 
 QThreadPool& TNuvoro::poolAtualizacao() {
+    // Its threads stay: a refresh a minute on a thread that ended 30 s after the last one
+    // would start a new thread every time, with a new stack, the database client's data for
+    // that thread and the allocator's arena to settle again. Refreshes follow one another, so
+    // one thread serves them all; another starts only while a refresh hangs past its bound.
     static QThreadPool pool;
-    pool.setMaxThreadCount(16);
+    static const bool configurado = [] {
+        pool.setMaxThreadCount(16);
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    (void)configurado;
     return pool;
 }
 

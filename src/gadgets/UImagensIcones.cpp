@@ -41,6 +41,11 @@ void CriaImagensIcones() {
 }
 
 QIcon IconePrograma() {
-    garanteRecursos();
-    return QIcon(QStringLiteral(":/vortena/vortena.svg"));
+    // One icon for the whole run: each new icon of the drawing would be rasterised again, and
+    // its pixmaps kept in the pixmap cache beside the older ones', at every refresh.
+    static const QIcon icone = [] {
+        garanteRecursos();
+        return QIcon(QStringLiteral(":/vortena/vortena.svg"));
+    }();
+    return icone;
 }

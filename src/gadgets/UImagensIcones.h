@@ -30,5 +30,5 @@ extern const TImagensIcones* ImagensIcones;
 // Creates the store once; later calls change nothing. It lives until the program ends.
 void CriaImagensIcones();
 
-// The program's own icon (the notification area, the windows).
+// The program's own icon (the notification area, the windows); every call gives the same icon.
 QIcon IconePrograma();

@@ -58,7 +58,10 @@ void show(const QIcon& icon, const QString& title) {
         return;
     }
     QSystemTrayIcon& i = icone();
-    i.setIcon(icon);
+    // The same picture again is left as it is: setting it would paint the icon anew.
+    if (i.icon().cacheKey() != icon.cacheKey()) {
+        i.setIcon(icon);
+    }
     i.setToolTip(textoDica());
     i.show();
 }
