@@ -373,6 +373,8 @@ void TGadget::RMoverMouseDown(TComponent*, const TMouseInfo& info) {
         return;
     }
     Capturar = true;
+    // While it only moves, the gadget is drawn from pictures of its parts.
+    rtgGadget->setGuardaDesenho(true);
     tmrMover->setEnabled(true);
     tmrPrincipal->setEnabled(false);
     PosIniObjeto = QPoint(static_cast<int>(std::trunc(rtgGadget->X())),
@@ -394,6 +396,7 @@ void TGadget::RMoverMouseUp(TComponent* Sender, const TMouseInfo&) {
         tmrMoverTimer(Sender);
     }
     Capturar = false;
+    rtgGadget->setGuardaDesenho(false);
     tmrMover->setEnabled(false);
     tmrPrincipal->setEnabled(true);
     SalvaPosicao();

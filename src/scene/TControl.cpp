@@ -1,5 +1,7 @@
 #include "scene/TControl.h"
 
+#include "scene/TCena.h"
+
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -15,9 +17,13 @@ TControl::TControl(QGraphicsScene* scene) : QGraphicsObject(nullptr) {
     }
 }
 
-TControl::~TControl() = default;
+TControl::~TControl() {
+    RegistraAlteracao();
+}
 
 void TControl::init() {
+    // Moves, rotations and the rest come through itemChange, where the scene learns of them.
+    setFlag(ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::AllButtons);
     setTransformOriginPoint(m_largura * m_centroRotacao.x(), m_altura * m_centroRotacao.y());
@@ -98,7 +104,56 @@ QPainterPath TControl::shape() const {
 void TControl::paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) {}
 
 void TControl::Changed() {
+    RegistraAlteracao();
     update();
+}
+
+void TControl::RegistraAlteracao() const {
+    if (auto* cena = dynamic_cast<TCena*>(scene())) {
+        cena->RegistraAlteracao();
+    }
+}
+
+QVariant TControl::itemChange(GraphicsItemChange change, const QVariant& value) {
+    switch (change) {
+    case ItemPositionHasChanged:
+        // A top control that moves draws what it drew, elsewhere.
+        if (!parentItem()) {
+            break;
+        }
+        [[fallthrough]];
+    case ItemVisibleHasChanged:
+    case ItemOpacityHasChanged:
+    case ItemTransformHasChanged:
+    case ItemRotationHasChanged:
+    case ItemScaleHasChanged:
+    case ItemTransformOriginPointHasChanged:
+    case ItemZValueHasChanged:
+    case ItemEnabledHasChanged:
+    case ItemChildAddedChange:
+    case ItemChildRemovedChange:
+    case ItemParentHasChanged:
+    case ItemSceneChange:
+    case ItemSceneHasChanged:
+        RegistraAlteracao();
+        break;
+    default:
+        break;
+    }
+    return QGraphicsObject::itemChange(change, value);
+}
+
+void TControl::setGuardaDesenho(bool on) {
+    // In device coordinates: a picture that only moves is drawn as it is, and one that must
+    // be turned or scaled is made again.
+    setCacheMode(on ? DeviceCoordinateCache : NoCache);
+    for (QGraphicsItem* filho : childItems()) {
+        if (auto* c = dynamic_cast<TControl*>(filho)) {
+            c->setGuardaDesenho(on);
+        } else {
+            filho->setCacheMode(on ? DeviceCoordinateCache : NoCache);
+        }
+    }
 }
 
 void TControl::mousePressEvent(QGraphicsSceneMouseEvent* event) {

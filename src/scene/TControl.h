@@ -55,6 +55,11 @@ public:
     // True when a point in the control's own coordinates lies on it.
     bool PointInObject(const QPointF& local) const;
 
+    // Keeps the drawing of this control and of all it owns in pictures while on, so that a
+    // gadget that only moves is not drawn again: each control's picture is made anew when its
+    // look changes, and dropped when this is switched off. For a drag.
+    void setGuardaDesenho(bool on);
+
     // What the control draws, in its own coordinates; empty when it draws nothing.
     // The host window lets the pointer through wherever no control draws.
     virtual QPainterPath DrawnShape() const;
@@ -76,6 +81,9 @@ protected:
     virtual double Overhang() const { return 0; }
     // Called when the look changed: redraw and let the host window know.
     void Changed();
+    // Tells the host window's scene that what is drawn changed (Changed does it too).
+    void RegistraAlteracao() const;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
     QPainterPath shape() const override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/PaintedShape.h"
 #include "platform/X11Desktop.h"
+#include "scene/TCena.h"
 #include "scene/TControl.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ void marcaPrimeiroQuadro(QGraphicsView* vista) {
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window) {
     setAttribute(Qt::WA_TranslucentBackground);
 
-    m_cena = new QGraphicsScene(this);
+    m_cena = new TCena(this);
     m_vista = new QGraphicsView(m_cena, this);
     m_vista->setFrameShape(QFrame::NoFrame);
     // Only the view itself: the tooltips of the gadget's parts take the view's style sheet,
@@ -199,26 +200,116 @@ void TForm::verificaJanelaNativa() {
     }
 }
 
-void TForm::aplicaForma() {
+TForm::Modo TForm::modoForma() const {
     const bool wayland = !plat::x11::available() && plat::waylandNativo();
     if ((!plat::x11::available() && !wayland) || !windowHandle() || !isVisible()) {
+        return Modo::Nenhum;
+    }
+    if (wayland) {
+        return Modo::Wayland;
+    }
+    return plat::x11::compositorRunning() ? Modo::Composto : Modo::Recortado;
+}
+
+QRegion TForm::formaCalculada() const {
+    const Modo modo = modoForma();
+    if (modo == Modo::Nenhum) {
+        return {};
+    }
+    const QRegion desenhada = regiaoDesenhada();
+    const QRegion forma = modo == Modo::Recortado ? regiaoPintada(desenhada) : desenhada;
+    return forma.isEmpty() ? QRegion(0, 0, 1, 1) : forma;
+}
+
+QList<QGraphicsItem*> TForm::controlesTopo() const {
+    QList<QGraphicsItem*> topos;
+    for (QGraphicsItem* item : m_cena->items(Qt::AscendingOrder)) {
+        if (!item->parentItem()) {
+            topos.append(item);
+        }
+    }
+    return topos;
+}
+
+std::optional<QPoint> TForm::deslocamentoDaForma(Modo modo) const {
+    const FormaGuardada& g = m_guardada;
+    if (!g.valida || g.modo != modo || g.alteracoes != m_cena->Alteracoes() ||
+        g.cena != m_cena->sceneRect() || g.janela != rect() || g.vista != m_vista->pos() ||
+        g.dpr != devicePixelRatioF()) {
+        return std::nullopt;
+    }
+    const QList<QGraphicsItem*> topos = controlesTopo();
+    if (topos != g.topos) {
+        return std::nullopt;
+    }
+    // Every top control moved by the same whole number of pixels (or none moved).
+    QPointF d;
+    for (qsizetype i = 0; i < topos.size(); ++i) {
+        const QPointF di = topos[i]->pos() - g.posicoes[i];
+        if (i > 0 && di != d) {
+            return std::nullopt;
+        }
+        d = di;
+    }
+    const QPoint inteiro(qRound(d.x()), qRound(d.y()));
+    if (QPointF(inteiro) != d) {
+        return std::nullopt;
+    }
+    // A shape cut by the window's edge, at the old place or the new, is computed anew: what
+    // the edge cut off may now show, and the other way round.
+    for (const QGraphicsItem* topo : topos) {
+        const QRectF agora = topo->sceneBoundingRect();
+        if (!g.cena.contains(agora) || !g.cena.contains(agora.translated(-d))) {
+            return std::nullopt;
+        }
+    }
+    const QRect caixa = g.desenhada.boundingRect().adjusted(-2, -2, 2, 2);
+    if (!g.desenhada.isEmpty() &&
+        (!rect().contains(caixa) || !rect().contains(caixa.translated(inteiro)))) {
+        return std::nullopt;
+    }
+    return inteiro;
+}
+
+void TForm::aplicaForma() {
+    const Modo modo = modoForma();
+    if (modo == Modo::Nenhum) {
         return;
     }
-    if (!wayland) {
+    if (modo != Modo::Wayland) {
         verificaJanelaNativa();
     }
-    const QRegion forma = regiaoDesenhada();
+    // While the gadgets only move (a drag), their shape is the last one, translated.
+    const std::optional<QPoint> d = deslocamentoDaForma(modo);
+    const QRegion forma = d ? m_guardada.desenhada.translated(*d) : regiaoDesenhada();
+    FormaGuardada& g = m_guardada;
+    g.temPintada = d && g.temPintada;
+    g.pintada = g.temPintada ? g.pintada.translated(*d) : QRegion();
+    g.valida = true;
+    g.modo = modo;
+    g.alteracoes = m_cena->Alteracoes();
+    g.topos = controlesTopo();
+    g.posicoes.clear();
+    for (const QGraphicsItem* topo : std::as_const(g.topos)) {
+        g.posicoes.append(topo->pos());
+    }
+    g.cena = m_cena->sceneRect();
+    g.janela = rect();
+    g.vista = m_vista->pos();
+    g.dpr = devicePixelRatioF();
+    g.desenhada = forma;
+
     if (m_formaAplicada && forma == m_ultimaForma) {
         return;
     }
     m_ultimaForma = forma;
     m_formaAplicada = true;
     // (An empty region would give the window back all the input: one pixel stands for none.)
-    if (wayland) {
+    if (modo == Modo::Wayland) {
         // A Wayland window's mask is its input region; the drawing stays as it is, blended by
         // the compositor.
         windowHandle()->setMask(forma.isEmpty() ? QRegion(0, 0, 1, 1) : forma);
-    } else if (plat::x11::compositorRunning()) {
+    } else if (modo == Modo::Composto) {
         // Only the input is cut; the drawing keeps its soft, blended edges.
         clearMask();
         const qreal dpr = devicePixelRatioF();
@@ -234,8 +325,11 @@ void TForm::aplicaForma() {
         // pixels the scene paints (a label's box between its letters stays out). Painting is
         // clipped to the cut, so what the new cut adds was left unpainted: it is painted now,
         // before the window shows it.
-        const QRegion pintada = regiaoPintada(forma);
-        const QRegion nova = pintada.isEmpty() ? QRegion(0, 0, 1, 1) : pintada;
+        if (!g.temPintada) {
+            g.pintada = regiaoPintada(forma);
+            g.temPintada = true;
+        }
+        const QRegion nova = g.pintada.isEmpty() ? QRegion(0, 0, 1, 1) : g.pintada;
         const QRegion acrescida = nova - mask();
         setMask(nova);
         if (!acrescida.isEmpty()) {
