@@ -3,16 +3,34 @@
 //                     started three times over (three tray icons made and removed)
 //   e2e_gadget target <file>   a plain 300 x 300 window at (0, 0), coloured #D0E0F0, that appends
 //                     "click <x> <y>" (screen position) to <file> for every press it receives
+//   e2e_gadget arrasto <file>   the host with the gadget at (600, 100) and an empty white
+//                     label of 80 x 10 just below its panel, at (20, 100), within the gadget
+//                     but where nothing else draws, so that its text changes the window's
+//                     shape too; watched while it is dragged: once the drag has taken it
+//                     80 px from where it started, the label's text becomes two full blocks
+//                     (white, 10 px) and "texto <x> <y>" is appended to
+//                     <file>; whenever the gadget has rested 150 ms during the drag, the shape
+//                     the X server holds for the window (its input shape with a compositing
+//                     manager, its bounding shape without) is compared with the shape computed
+//                     anew there: "forma <x> <y> ok" or "forma <x> <y> difere <n rectangles
+//                     apart>"; "solto <x> <y>" once the drag ends.
 
 #include "../ui/GadgetTeste.h"
 
 #include "gadgets/TConfig.h"
 #include "platform/Application.h"
+#include "platform/X11Desktop.h"
+#include "scene/TText.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 namespace {
 
@@ -41,6 +59,95 @@ private:
     QString m_arquivo;
 };
 
+void anota(const QString& arquivo, const QString& linha) {
+    QFile f(arquivo);
+    if (f.open(QIODevice::Append)) {
+        f.write(linha.toUtf8() + '\n');
+    }
+}
+
+// The window's shape as the X server holds it, in window coordinates.
+QRegion formaNoServidor(const QWidget& janela, int tipo) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QRegion r;
+    if (!x11) {
+        return r;
+    }
+    int n = 0;
+    int ordem = 0;
+    XRectangle* rets = XShapeGetRectangles(x11->display(), static_cast<Window>(janela.winId()),
+                                           tipo, &n, &ordem);
+    for (int i = 0; i < n; ++i) {
+        r += QRect(rets[i].x, rets[i].y, rets[i].width, rets[i].height);
+    }
+    if (rets) {
+        XFree(rets);
+    }
+    return r;
+}
+
+// Watches the gadget while it is dragged; see the top of the file.
+class Observador : public QObject {
+public:
+    Observador(TForm& form, GadgetTeste& gadget, TLabel& rotulo, QString arquivo)
+        : m_form(form), m_gadget(gadget), m_rotulo(rotulo), m_arquivo(std::move(arquivo)) {
+        auto* t = new QTimer(this);
+        connect(t, &QTimer::timeout, this, &Observador::olha);
+        t->start(10);
+    }
+
+private:
+    void olha() {
+        const QPointF p = m_gadget.rtgGadget->pos();
+        const QString onde = QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+        if (!m_gadget.Capturando()) {
+            if (m_arrastando) {
+                anota(m_arquivo, QStringLiteral("solto ") + onde);
+            }
+            m_arrastando = false;
+            return;
+        }
+        if (!m_arrastando) {
+            m_arrastando = true;
+            m_inicio = p;
+        }
+        if (!m_textoPosto && (p - m_inicio).manhattanLength() >= 80) {
+            m_textoPosto = true;
+            m_rotulo.setText(QStringLiteral("\u2588\u2588"));
+            anota(m_arquivo, QStringLiteral("texto ") + onde);
+        }
+        if (p != m_ultima) {
+            m_ultima = p;
+            m_parado.restart();
+            m_conferida = false;
+            return;
+        }
+        if (!m_conferida && m_parado.elapsed() >= 150) {
+            m_conferida = true;
+            const int tipo = plat::x11::compositorRunning() ? ShapeInput : ShapeBounding;
+            const QRegion servidor = formaNoServidor(m_form, tipo);
+            const QRegion nova = m_form.formaCalculada();
+            // The same pixels, however the two sides cut them into rectangles.
+            const QRegion fora = servidor ^ nova;
+            anota(m_arquivo, QStringLiteral("forma ") + onde +
+                                 (fora.isEmpty() && !nova.isEmpty()
+                                      ? QStringLiteral(" ok")
+                                      : QStringLiteral(" difere %1").arg(fora.rectCount())));
+        }
+    }
+
+    TForm& m_form;
+    GadgetTeste& m_gadget;
+    TLabel& m_rotulo;
+    QString m_arquivo;
+    bool m_arrastando = false;
+    bool m_textoPosto = false;
+    bool m_conferida = false;
+    QPointF m_inicio;
+    QPointF m_ultima;
+    QElapsedTimer m_parado;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +173,19 @@ int main(int argc, char** argv) {
     gadget.setInformacoes(QStringLiteral("Nuvoro"), {}, {}, {});
     gadget.basePassos = true;
     gadget.rtgGadget->setPosition(600, 100);
+    std::unique_ptr<Observador> observador;
+    if (args.value(1) == QLatin1String("arrasto")) {
+        auto* rotulo = new TLabel(gadget.rtgPrincipal);
+        rotulo->setPosition(20, 100);
+        rotulo->setSize(80, 10);
+        rotulo->setWordWrap(false);
+        rotulo->setFontSize(10);
+        rotulo->setColor(0xFFFFFFFF);
+        observador = std::make_unique<Observador>(form, gadget, *rotulo, args.value(2));
+        form.show();
+        gadget.IniciarGadget(&gadget);
+        return app.exec();
+    }
     form.show();
     for (int i = 0; i < 3; ++i) {
         gadget.IniciarGadget(&gadget);

@@ -98,6 +98,55 @@ check "beside the strip the window below still shows" near 834 150 "$target" 2
 
 icons=$(tray_icons)
 check "exactly one tray icon after several starts (found $icons)" test "$icons" -eq 1
+stop_host
+
+# Dragging. While it is held the gadget is drawn from pictures of its parts and its shape is
+# the last one translated: what the X server holds must be the shape computed anew at every
+# place it rests, and a text changed after it moved must show (not the picture taken before).
+# The program appends what it saw to $drag (see e2e_gadget.cpp); its label, just below the
+# panel, turns into two white blocks 10 px high once the gadget has moved 80 px.
+drag=$work/arrasto
+: >"$drag"
+"$prog" arrasto "$drag" >/dev/null 2>&1 &
+host_pid=$!
+pids+=($host_pid)
+shot=${E2E_SHOT_DIR:-$PWD}/drag-$mode.png
+check "drag: the gadget is drawn" shoot_until 10 near 700 150 808080 2
+xdotool mousemove 650 150
+sleep 0.2
+xdotool mousemove 655 152
+check "drag: the strip shows" shoot_until 5 strip_drawn
+leg() { # dx dy: the pointer moves there in 10 steps, then rests
+    local i
+    for i in $(seq 10); do
+        xdotool mousemove_relative -- $(($1 / 10)) $(($2 / 10))
+        sleep 0.02
+    done
+    sleep 0.5
+}
+label_white() { # the gadget's place x y: the label's first block is white
+    near $(($1 + 23)) $(($2 + 105)) ffffff 24
+}
+last_rest() { sed -n 's/^forma \([-0-9.]*\) \([-0-9.]*\) .*/\1 \2/p' "$drag" | tail -1; }
+xdotool mousemove 816 195 sleep 0.2 mousedown 1
+leg -100 50
+leg -100 50
+read -r gx gy < <(last_rest)
+check "drag: the text set after the gadget moved is drawn, still held (at ${gx:-?} ${gy:-?})" \
+    shoot_until 3 label_white "${gx:-0}" "${gy:-0}"
+leg -150 150
+read -r gx gy < <(last_rest)
+check "drag: the text is drawn at the next place (${gx:-?} ${gy:-?})" \
+    shoot_until 3 label_white "${gx:-0}" "${gy:-0}"
+xdotool mouseup 1
+check "drag: the gadget let go" wait_for 5 grep -q '^solto' "$drag"
+check "drag: the text is drawn once let go" shoot_until 3 label_white "${gx:-0}" "${gy:-0}"
+check "drag: the text was set during the drag" grep -q '^texto' "$drag"
+rests=$(grep -c '^forma .* ok$' "$drag")
+check "drag: the window's shape was checked at 3 places at least (found $rests)" test "$rests" -ge 3
+check "drag: the window's shape is the one computed anew at every place" \
+    sh -c "! grep -q difere '$drag'"
+sed 's/^/  /' "$drag"
 
 stop_host
 exit $fail
