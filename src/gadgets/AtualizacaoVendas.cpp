@@ -83,6 +83,24 @@ TFalhaAtualizacao TFalhaAtualizacao::daExcecaoAtual() {
     }
 }
 
+namespace {
+
+// The server no longer answers on the connection: restarted, closed it (an idle timeout, an
+// administrator), or the network between was cut.
+bool conexaoPerdida(const std::exception_ptr& erro) {
+    try {
+        std::rethrow_exception(erro);
+    } catch (const ESemConexao&) {
+        return false; // a failed opening: not a connection that was there
+    } catch (const plat::EIBError& e) {
+        return plat::fb::isConnectionLost(e.gdsCode());
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 TAtualizacaoVendas TAtualizacaoVendas::executar(const TConfig& config, TConexao& conexao) {
     TAtualizacaoVendas r;
     TConfig copia = config;
@@ -92,24 +110,52 @@ TAtualizacaoVendas TAtualizacaoVendas::executar(const TConfig& config, TConexao&
     const bool comFilial = !config.FEmpresa.isEmpty();
     {
         const std::lock_guard<std::mutex> trava(conexao.trava());
-        // One attach per refresh: the branch name is read in the same fresh transaction as the
-        // sales, so a server pays one login (its password handshake) per refresh, not two. A
-        // failed opening counts against the first step that needed it, the branch name when
-        // one is configured.
-        Etapa etapa = comFilial ? Etapa::NomeFilial : Etapa::Vendas;
-        try {
-            // A failed opening is reported with the client's own reason.
-            conexao.conectarOuFalhar();
-            if (comFilial) {
-                r.nomeFilial = NomeFilialNaConexao(conexao, config.FEmpresa);
+        // One attach per refresh at most: the branch name is read in the same fresh
+        // transaction as the sales, so a server pays one login (its password handshake) per
+        // refresh, not two; a remote database's connection kept from the last refresh pays
+        // none. A failed opening counts against the first step that needed it, the branch
+        // name when one is configured.
+        Etapa etapa = Etapa::Nenhuma;
+        const auto trabalho = [&]() -> std::exception_ptr {
+            etapa = comFilial ? Etapa::NomeFilial : Etapa::Vendas;
+            try {
+                if (conexao.conectado()) {
+                    conexao.novaTransacao();
+                } else {
+                    // A failed opening is reported with the client's own reason.
+                    conexao.conectarOuFalhar();
+                }
+                if (comFilial) {
+                    r.nomeFilial = NomeFilialNaConexao(conexao, config.FEmpresa);
+                }
+                etapa = Etapa::Vendas;
+                vendas.ValorDasVendas();
+                return nullptr;
+            } catch (...) {
+                return std::current_exception();
             }
-            etapa = Etapa::Vendas;
-            vendas.ValorDasVendas();
-        } catch (...) {
-            r.falhou = etapa;
-            r.falha = TFalhaAtualizacao::daExcecaoAtual();
+        };
+        const bool mantida = conexao.conectado();
+        std::exception_ptr erro = trabalho();
+        if (erro && mantida && conexaoPerdida(erro)) {
+            // The kept connection went while the gadget waited for its next refresh: that is
+            // no outage. Once more on a new attach, within this refresh's bounds; only what
+            // fails then is reported.
+            conexao.desconectarBanco();
+            erro = trabalho();
         }
-        conexao.desconectarBanco();
+        if (erro) {
+            r.falhou = etapa;
+            r.falha = TFalhaAtualizacao::de(erro);
+        }
+        // A remote database stays attached, with no transaction open (one left open would
+        // hold back the server's garbage collection), for the next refresh to start a new one
+        // on; a local one is detached, so nothing of the embedded engine stays awake between
+        // refreshes. A failed refresh leaves nothing attached.
+        r.conexaoMantida = !erro && conexao.remota() && conexao.encerrarTransacao();
+        if (!r.conexaoMantida) {
+            conexao.desconectarBanco();
+        }
     }
     if (r.falhou == Etapa::NomeFilial) {
         return r;

@@ -38,11 +38,13 @@ struct TFalhaAtualizacao {
 };
 
 // The database work of one refresh of the sales gadget, which runs off the UI thread: the
-// reconnection, then the branch name and the sales computation on that one attach. It works
+// reconnection (or, on a connection still attached from the last refresh, a new
+// transaction), then the branch name and the sales computation on that one attach. It works
 // on a copy of the settings and holds the connection's lock while it uses it. What failed is
 // kept, not raised, so the UI thread can apply the steps before the failure and report it.
-// The database is detached again once the work is done, so nothing of the engine stays awake
-// between refreshes.
+// Once the work is done a local database is detached again, so nothing of the engine stays
+// awake between refreshes; a remote one stays attached after a good refresh, its transaction
+// ended, so the next refresh pays the server no new login.
 struct TAtualizacaoVendas {
     enum class Etapa { Nenhuma, NomeFilial, Vendas };
 
@@ -54,9 +56,13 @@ struct TAtualizacaoVendas {
     // The step that failed, and why.
     Etapa falhou = Etapa::Nenhuma;
     TFalhaAtualizacao falha;
+    // The connection is still attached, with no transaction open, for the next refresh.
+    bool conexaoMantida = false;
 
     // Runs the steps in order: the reconnection, the branch name (only when a branch is
     // configured) and the computation. A step that fails ends the run; a failed reconnection
-    // counts as the branch name's failure when a branch is configured.
+    // counts as the branch name's failure when a branch is configured. On a connection still
+    // attached that the server has dropped meanwhile (a lost connection), the steps run once
+    // more on a new attach before anything counts as failed.
     static TAtualizacaoVendas executar(const TConfig& config, TConexao& conexao);
 };

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -190,6 +191,18 @@ TNuvoro::~TNuvoro() {
     // for a database within its time bound is let finish. (The program itself ends without
     // waiting.)
     m_atualizacao->waitForFinished();
+    LargaConexao(std::move(m_conexaoDaAtualizacao));
+    LargaConexao(std::move(m_conexaoMantida));
+}
+
+void TNuvoro::LargaConexao(std::shared_ptr<TConexao> conexao) {
+    if (!conexao || !conexao->conectado()) {
+        return;
+    }
+    poolAtualizacao().start([conexao = std::move(conexao)] {
+        const std::lock_guard<std::mutex> trava(conexao->trava());
+        conexao->desconectarBanco();
+    });
 }
 
 TImage* TNuvoro::CriaMarcaVelho(TRectangle* painel) {
@@ -389,8 +402,16 @@ void TNuvoro::IniciarAtualizacao() {
     m_outraAtualizacao = false;
     const TConfig copia = *FConfig;
     // Each refresh on a connection of its own, which the worker owns: one that hangs is
-    // abandoned with it.
-    std::shared_ptr<TConexao> conexao = FConexao->novaConexao();
+    // abandoned with it. A remote database's connection kept from the last good refresh is
+    // handed on, unless the settings now name another database or user.
+    std::shared_ptr<TConexao> conexao = std::move(m_conexaoMantida);
+    if (conexao && !conexao->mesmasConfiguracoes(*FConexao)) {
+        LargaConexao(std::move(conexao));
+    }
+    if (!conexao) {
+        conexao = FConexao->novaConexao();
+    }
+    m_conexaoDaAtualizacao = conexao;
     m_atualizacao->setFuture(QtConcurrent::run(&poolAtualizacao(), [copia, conexao] {
         return TAtualizacaoVendas::executar(copia, *conexao);
     }));
@@ -431,6 +452,8 @@ void TNuvoro::ConcluirAtualizacao() {
 }
 
 void TNuvoro::Concluir(const TAtualizacaoVendas& r) {
+    std::shared_ptr<TConexao> conexao = std::move(m_conexaoDaAtualizacao);
+    bool bom = false;
     if (r.falhou == TAtualizacaoVendas::Etapa::NomeFilial) {
         RegistraFalha(r.falha);
     } else {
@@ -439,12 +462,20 @@ void TNuvoro::Concluir(const TAtualizacaoVendas& r) {
             AtualizaValores(r);
             if (r.falhou == TAtualizacaoVendas::Etapa::Nenhuma) {
                 RegistraSucesso();
+                bom = true;
             } else {
                 RegistraFalha(r.falha);
             }
         } catch (const std::exception&) {
             RegistraFalha(TFalhaAtualizacao::daExcecaoAtual());
         }
+    }
+    // Only a good refresh's connection is kept (its worker left it attached); any failure
+    // lets it go.
+    if (bom && r.conexaoMantida) {
+        m_conexaoMantida = std::move(conexao);
+    } else {
+        LargaConexao(std::move(conexao));
     }
     gravaRotulosParaTeste(*this);
     if (m_outraAtualizacao) {
@@ -456,9 +487,11 @@ void TNuvoro::AtualizacaoEsgotada() {
     if (!Atualizando()) {
         return;
     }
-    // The worker goes on alone with its connection; its result, should it ever come, is
-    // dropped with the observer. This refresh failed as any other that gets no answer.
+    // The worker goes on alone with its connection, which is never used again; its result,
+    // should it ever come, is dropped with the observer. This refresh failed as any other
+    // that gets no answer.
     novoObservador();
+    m_conexaoDaAtualizacao.reset();
     RegistraFalha({TFalhaAtualizacao::Tipo::SemResposta,
                    QStringLiteral("nenhuma resposta em %1 s")
                        .arg(double(m_limiteAtualizacao.count()) / 1000.0)});

@@ -28,7 +28,11 @@ inline const QString NOME_GGT_NUVORO = QStringLiteral("Nuvoro");
 // the sales computation) on a worker thread, so the gadget can still be dragged, hovered and
 // closed while the database is slow. The results are applied on the UI thread in the order of
 // the steps; a step that fails is reported and leaves what follows it as it was. Refreshes never
-// overlap: one asked for while another runs follows it.
+// overlap: one asked for while another runs follows it. After a good refresh a remote
+// database's connection stays attached (no transaction open) and the next refresh starts a
+// new transaction on it; a failed or abandoned refresh, settings that name another database
+// or user, and the end of the gadget let it go. A local database is detached after every
+// refresh.
 //
 // The gadget shows how fresh its figures are: hovering them tells the time of the last good
 // refresh; when a refresh fails, or the figures are older than two refresh periods, the
@@ -156,7 +160,17 @@ private:
     void AvisaMetaAtingida();
     void MostraAviso(const QString& texto);
 
+    // Hands a connection that is no longer wanted to a worker that detaches it: a server that
+    // no longer answers must not hold the UI thread.
+    static void LargaConexao(std::shared_ptr<TConexao> conexao);
+
     std::unique_ptr<QFutureWatcher<TAtualizacaoVendas>> m_atualizacao;
+    // The running refresh's connection, which its worker owns too: kept for the next refresh
+    // when the refresh succeeds against a remote database, let go otherwise.
+    std::shared_ptr<TConexao> m_conexaoDaAtualizacao;
+    // A remote database's connection kept attached (no transaction open) from the last good
+    // refresh, for the next one; held only while no refresh runs.
+    std::shared_ptr<TConexao> m_conexaoMantida;
     std::unique_ptr<QTimer> m_tempoAtualizacao;
     std::chrono::milliseconds m_limiteAtualizacao = kLimiteAtualizacao;
     bool m_outraAtualizacao = false;

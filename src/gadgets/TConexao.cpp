@@ -117,6 +117,27 @@ void TConexao::desconectarBanco() noexcept {
     }
 }
 
+void TConexao::novaTransacao() {
+    FIBTransQuorin->setActive(false);
+    FIBTransQuorin->setActive(true);
+}
+
+bool TConexao::encerrarTransacao() noexcept {
+    try {
+        FIBTransQuorin->setActive(false);
+        return conectado();
+    } catch (const plat::Exception&) {
+        desconectarBanco();
+        return false;
+    }
+}
+
+bool TConexao::mesmasConfiguracoes(const TConexao& outra) const {
+    return FLocRem == outra.FLocRem && FProtocolo == outra.FProtocolo &&
+           FServidor == outra.FServidor && FCaminhoBanco == outra.FCaminhoBanco &&
+           FUsuario == outra.FUsuario && FSenha == outra.FSenha;
+}
+
 bool TConexao::conectarBanco() {
     bool result = false;
 

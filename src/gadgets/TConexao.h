@@ -47,6 +47,19 @@ public:
     // detached as it gets.
     void desconectarBanco() noexcept;
 
+    // A remote database (LocRem=R): a refresh may keep its connection attached for the next.
+    bool remota() const { return FLocRem == QLatin1String("R"); }
+    // On a connection still attached: ends the transaction that is open, if any, and starts a
+    // new one (a fresh snapshot). Raises plat::EIBError, with the client's code, when the
+    // server no longer answers on it.
+    void novaTransacao();
+    // Ends the transaction and stays attached, nothing left open on the server but the
+    // attachment. False, and detached, when the transaction could not be ended.
+    bool encerrarTransacao() noexcept;
+    // The same six settings: a connection made with the other's would reach the same
+    // database as the same user.
+    bool mesmasConfiguracoes(const TConexao& outra) const;
+
     plat::TIBDatabase* getBancoDados() const { return FIBDataQuorin.get(); }
     plat::TIBTransaction* getTransaction() const { return FIBTransQuorin.get(); }
 

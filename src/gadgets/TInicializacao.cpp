@@ -40,6 +40,11 @@ TInicializacao::TInicializacao(const QString& nomeForm, const QString& SecaoIni,
         avisos.encerrar();
         return;
     }
+    // The opening only shows that the database can be reached: the refreshes and the settings
+    // dialog work on connections of their own. Kept attached, this one would hold a
+    // transaction open on the server all day (holding back its garbage collection) and keep
+    // a local database's engine awake.
+    FConexao->desconectarBanco();
 
     FConfiguracao->InstanciaVariaveis(SiglaGgt);
     FConfiguracao->SalvarIni();

@@ -25,9 +25,10 @@ inline const QString MSG_BANCO_NAO_INFORMADO =
                    "Configure-as em \"Gadgets - Painel de Controle\".");
 inline const QString MSG_SEM_CONEXAO = QStringLiteral("Não foi possível conectar ao banco de dados!");
 
-// The start-up object: refuses a second instance, loads the configuration, opens the database,
-// fills in the gadget's defaults and saves its section. It owns the configuration and the
-// connection for the life of the process.
+// The start-up object: refuses a second instance, loads the configuration, opens the database
+// (and detaches it again: it only shows that the database can be reached), fills in the
+// gadget's defaults and saves its section. It owns the configuration and the connection's
+// settings for the life of the process.
 class TInicializacao {
 public:
     // nomeForm names the single-instance guard; SecaoIni is the gadget's own section and

@@ -86,8 +86,8 @@ private Q_SLOTS:
         }
     }
 
-    // A good configuration: connected, defaults saved, the gadget's start armed; the first
-    // activation runs once however often the window is activated.
+    // A good configuration: the database reached, defaults saved, the gadget's start armed;
+    // the first activation runs once however often the window is activated.
     void successfulStart() {
         TestEnv env;
         plat::setFixedNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
@@ -104,7 +104,9 @@ private Q_SLOTS:
         QVERIFY(answerer.boxes().isEmpty());
         QVERIFY(!form.encerramentoPedido());
         QVERIFY(Inic->IniciandoGadget());
-        QVERIFY(Inic->getConexao()->conectado());
+        // Reached, then detached again: nothing stays attached (nor a transaction open) for
+        // the whole run.
+        QVERIFY(!Inic->getConexao()->conectado());
         QVERIFY(env.readConfig().startsWith(common + "[GadGetVendas]\r\nSempreVisivel=0\r\n"));
         QVERIFY(env.readConfig().contains("DataInicial=10/03/2026\r\n"));
 

@@ -80,6 +80,45 @@ qint64 numeroDaProximaConexao(const QString& dbPath) {
     return qint64(q.FieldByName(QStringLiteral("N")).AsFloat()) + 1;
 }
 
+// The attachments of a database other than the one that asks and the engine's own, through a
+// new connection with the settings of `modelo` (the monitoring tables show a snapshot taken at
+// the transaction's start, so each look is a new one).
+QList<qint64> conexoesNoBanco(const TConexao& modelo) {
+    const std::unique_ptr<TConexao> c = modelo.novaConexao();
+    c->conectarOuFalhar();
+    plat::TIBQuery q;
+    q.setDatabase(c->getBancoDados());
+    q.setTransaction(c->getTransaction());
+    q.SQL() << QStringLiteral("SELECT MON$ATTACHMENT_ID AS N FROM MON$ATTACHMENTS "
+                              "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND "
+                              "MON$SYSTEM_FLAG = 0 ORDER BY 1");
+    q.Open();
+    QList<qint64> ids;
+    for (; !q.Eof(); q.Next()) {
+        ids << qint64(q.FieldByName(QStringLiteral("N")).AsFloat());
+    }
+    return ids;
+}
+
+// The transactions open on an attachment, seen from another.
+int transacoesDaConexao(const TConexao& modelo, qint64 id) {
+    const std::unique_ptr<TConexao> c = modelo.novaConexao();
+    c->conectarOuFalhar();
+    plat::TIBQuery q;
+    q.setDatabase(c->getBancoDados());
+    q.setTransaction(c->getTransaction());
+    q.SQL() << QStringLiteral("SELECT COUNT(*) AS N FROM MON$TRANSACTIONS "
+                              "WHERE MON$ATTACHMENT_ID = %1")
+                   .arg(id);
+    q.Open();
+    return int(q.FieldByName(QStringLiteral("N")).AsFloat());
+}
+
+QList<qint64> menos(QList<qint64> ids, const QList<qint64>& fora) {
+    ids.removeIf([&fora](qint64 id) { return fora.contains(id); });
+    return ids;
+}
+
 // The freshness line: the tooltip's last, below the pace lines.
 QString ultimaLinha(const QString& dica) {
     return dica.section(QLatin1Char('\n'), -1);
@@ -498,17 +537,139 @@ private Q_SLOTS:
     }
 
     // A refresh with a branch attaches once: the branch name is read on the refresh's own
-    // connection, so a server pays one login (and its password handshake) per refresh.
+    // connection, so a server pays one login (and its password handshake) per refresh. A local
+    // database is detached again after every refresh, good or failed.
     void oneAttachPerRefresh() {
         config->FEmpresa = QStringLiteral("07");
         // Held open meanwhile, so the engine keeps the database open and counts only ours.
         TConexao aberta;
         conectaFixture(aberta, dbPath);
+        const QList<qint64> antes = conexoesNoBanco(*conexao);
         const qint64 proxima = numeroDaProximaConexao(dbPath);
         refresh();
         QCOMPARE(g->lblNomeFilialGau->Text(), QStringLiteral("Loja Sete"));
         QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
         QCOMPARE(numeroDaProximaConexao(dbPath), proxima + 2); // the refresh's and the probe's
+        QCOMPARE(conexoesNoBanco(*conexao), antes);
+        config->FDataInicial = QStringLiteral("31/02/2026");
+        refresh();
+        QVERIFY(g->AvisoAberto());
+        QCOMPARE(conexoesNoBanco(*conexao), antes);
+    }
+
+    // Against a server, a good refresh keeps its connection attached with no transaction
+    // open, and the next refresh works on it in a new transaction: no new login, and an order
+    // entered between the two counts (a fresh snapshot), the branch name read on it too. Any
+    // failed refresh lets it go (a failure of the statement on it is reported as ever), as do
+    // settings that name another database and the end of the gadget. A kept connection that
+    // the server closed meanwhile is no outage: the refresh attaches anew, nothing reported.
+    void remoteKeepsItsConnection() {
+        const auto server = vtest::loopbackServer();
+        if (!server) {
+            QSKIP("VORTENA_FB_HOST is not set: no loopback server");
+        }
+        vtest::TempDbDir pasta(true);
+        const QString caminho = pasta.freshPath();
+        vtest::ErpFixture db(server->databaseName(caminho), QStringLiteral("SYSDBA"),
+                             server->password);
+        db.addOperacao(QStringLiteral("5102"), QStringLiteral("S"), QStringLiteral("N"));
+        db.addFilial(QStringLiteral("07"), QStringLiteral("Loja Sete"));
+        vtest::Pedido p;
+        p.codEmpresa = QStringLiteral("07");
+        p.dataPedido = QDate(2026, 3, 2);
+        p.totalPedido = 500;
+        db.addPedido(p);
+        const QString hostPorta = QStringLiteral("%1/%2").arg(server->host).arg(server->port);
+        conexao->setConfiguracao(QStringLiteral("R"), QStringLiteral("0"), hostPorta, caminho,
+                                 QStringLiteral("SYSDBA"), server->password);
+        // The gadget goes (and detaches) before the databases are dropped.
+        const auto semGadget = qScopeGuard([this] {
+            g.reset();
+            TNuvoro::poolAtualizacao().waitForDone();
+        });
+        const QList<qint64> doTeste = conexoesNoBanco(*conexao); // the fixture's
+        const auto doGadget = [&] { return menos(conexoesNoBanco(*conexao), doTeste); };
+        config->FEmpresa = QStringLiteral("07");
+        RegistroCapturado registro;
+        ExibicoesDeCaixas exibicoes;
+
+        refresh();
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("500,00"));
+        const QList<qint64> primeira = doGadget();
+        QCOMPARE(primeira.size(), 1);
+        QCOMPARE(transacoesDaConexao(*conexao, primeira[0]), 0);
+
+        p.totalPedido = 250;
+        db.addPedido(p);
+        db.execute(QStringLiteral("UPDATE FILIAIS SET NOMEEMPRESA = 'Loja 7' "
+                                  "WHERE CODEMPRESA = '07'"));
+        const qint64 proxima = numeroDaProximaConexao(server->databaseName(caminho));
+        refresh();
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("750,00"));
+        QCOMPARE(g->lblNomeFilialGau->Text(), QStringLiteral("Loja 7"));
+        // Only the look at the number attached meanwhile: the refresh did not.
+        QCOMPARE(numeroDaProximaConexao(server->databaseName(caminho)), proxima + 1);
+        QCOMPARE(doGadget(), primeira);
+        QCOMPARE(transacoesDaConexao(*conexao, primeira[0]), 0);
+        QVERIFY(registro.linhas.isEmpty());
+
+        // Closed by the server (as an administrator, a restart or an idle limit would).
+        db.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1")
+                       .arg(primeira[0]));
+        QTRY_VERIFY(doGadget().isEmpty());
+        p.totalPedido = 100;
+        db.addPedido(p);
+        refresh();
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("850,00"));
+        QVERIFY2(registro.linhas.isEmpty(), qPrintable(registro.linhas.join(u'\n')));
+        QCOMPARE(exibicoes.vezes, 0);
+        QVERIFY(!g->imgVelhoGauge->isVisible());
+        const QList<qint64> segunda = doGadget();
+        QCOMPARE(segunda.size(), 1);
+        QVERIFY(segunda != primeira);
+
+        // The statement refused on the kept connection (a branch code longer than the
+        // column): reported as ever, and the connection goes with the failed refresh.
+        config->FEmpresa = QStringLiteral("0123456789");
+        refresh();
+        QCOMPARE(exibicoes.vezes, 1);
+        QVERIFY2(g->AvisoAberto() && g->AvisoAberto()->text().startsWith(
+                                         QStringLiteral("Erro do banco de dados ao ler")),
+                 qPrintable(g->AvisoAberto() ? g->AvisoAberto()->text() : QString()));
+        QTRY_VERIFY(doGadget().isEmpty());
+        config->FEmpresa = QStringLiteral("07");
+        refresh();
+        QVERIFY(!g->AvisoAberto());
+        const QList<qint64> terceira = doGadget();
+        QCOMPARE(terceira.size(), 1);
+        QVERIFY(terceira != segunda);
+
+        // A setting the worker cannot convert fails the refresh too.
+        const QString dataInicial = config->FDataInicial;
+        config->FDataInicial = QStringLiteral("31/02/2026");
+        refresh();
+        QVERIFY(g->AvisoAberto());
+        QTRY_VERIFY(doGadget().isEmpty());
+        config->FDataInicial = dataInicial;
+        refresh();
+        QCOMPARE(doGadget().size(), 1);
+
+        // Settings that name another database: the kept connection goes, the new one is there.
+        const QString outroCaminho = pasta.freshPath();
+        vtest::ErpFixture outro(server->databaseName(outroCaminho), QStringLiteral("SYSDBA"),
+                                server->password);
+        const std::unique_ptr<TConexao> modeloPrimeiro = conexao->novaConexao();
+        conexao->setConfiguracao(QStringLiteral("R"), QStringLiteral("0"), hostPorta,
+                                 outroCaminho, QStringLiteral("SYSDBA"), server->password);
+        const QList<qint64> doTesteOutro = conexoesNoBanco(*conexao);
+        refresh();
+        QCOMPARE(g->lblVendasGauge->Text(), QStringLiteral("0,00"));
+        QTRY_VERIFY(menos(conexoesNoBanco(*modeloPrimeiro), doTeste).isEmpty());
+        QCOMPARE(menos(conexoesNoBanco(*conexao), doTesteOutro).size(), 1);
+
+        // The end of the gadget.
+        g.reset();
+        QTRY_VERIFY(menos(conexoesNoBanco(*conexao), doTesteOutro).isEmpty());
     }
 
     // Collapsed, the panel shows only under the pointer, at full opacity; the next refresh
