@@ -12,8 +12,10 @@
 #     ticks add no box; each failure goes to standard error with the time and the client's
 #     reason, never the password;
 #   - the relay back: fresh figures, the box and the mark gone, the recovery logged;
-#   - the relay frozen (connections accepted, never answered): the same, once the opening gives
-#     up; thawed, the same recovery.
+#   - the relay frozen (connections accepted, never answered): the same, once the refresh on
+#     the kept connection reaches its 30 s bound; thawed, the same recovery.
+# The gadget keeps its connection attached between refreshes: stopping the relay closes it, and
+# the refresh that finds it closed attaches anew and fails there, which is what is reported.
 # Needs the loopback server: exit 77, skipped, without VORTENA_FB_HOST. Screenshots are kept
 # in <artefact dir>. The program runs in pt_BR on a period wholly in the past (March 2001).
 set -u
@@ -152,9 +154,9 @@ check "relay back: the box goes" wait_for 10 sh -c "test \$(xdotool search --onl
 check "relay back: no mark, black figures" foto queda-de-volta fresco
 check "relay back: the recovery logged" test "$(recuperacoes_no_registro)" -eq 1
 
-# --- the relay frozen: the opening gives up after its bound (about 15 s) -------------------------
+# --- the relay frozen: the refresh on the kept connection gives up after its bound (30 s) --------
 kill -STOP -- "-$proxy_pid"
-check "frozen relay: one box" wait_for 40 sh -c "test \$(xdotool search --onlyvisible --name '^Nuvoro$' | wc -l) -eq $((sem_caixa + 1))"
+check "frozen relay: one box" wait_for 60 sh -c "test \$(xdotool search --onlyvisible --name '^Nuvoro$' | wc -l) -eq $((sem_caixa + 1))"
 check "frozen relay: the mark" foto queda-congelado velho
 kill -CONT -- "-$proxy_pid"
 check "thawed: the box goes" wait_for 40 sh -c "test \$(xdotool search --onlyvisible --name '^Nuvoro$' | wc -l) -eq $sem_caixa"
