@@ -6,9 +6,15 @@
 //        named), in turns; the
 //        server's CPU time (utime + stime of SERVER_PID, which includes its threads, those
 //        that ended too) and this process's CPU time are read around each batch:
-//          refresh        exactly what the refresh worker runs (TAtualizacaoVendas::executar:
-//                         attach, branch name, computation, detach) while other attachments
-//                         keep the database open, as an ERP's users keep it all day;
+//          refresh        exactly what the refresh worker runs on a new connection
+//                         (TAtualizacaoVendas::executar: attach, branch name, computation; the
+//                         detach follows with the connection) while other attachments keep the
+//                         database open, as an ERP's users keep it all day: the gadget's first
+//                         refresh, and the one after a failure;
+//          refresh_kept   the same worker on the remote connection it keeps between refreshes
+//                         (new transaction, branch name, computation, the transaction ended):
+//                         every other timed refresh (that connection is one of the standing
+//                         attachments, closed for the "alone" measures);
 //          refresh_alone  the same with no other attachment: the server closes the database
 //                         after each detach and opens it again at the next attach;
 //          statement      the computation's text and parameters on one open connection, every
@@ -150,6 +156,7 @@ public:
         prepara(FAberta, config);
         prepara(FOutra, config);
         prepara(FAvulsa, config);
+        prepara(FMantida, config);
         const QString filial = config.FEmpresa.isEmpty() ? QStringLiteral("01") : config.FEmpresa;
         const auto anexa = [this] {
             FAvulsa.conectarOuFalhar();
@@ -157,6 +164,14 @@ public:
         FMedidas = {
             {"refresh", true, [this] { atualiza(FConfig); }},
             {"refresh_alone", false, [this] { atualiza(FConfig); }},
+            {"refresh_kept", true,
+             [this] {
+                 const TAtualizacaoVendas r = TAtualizacaoVendas::executar(FConfig, FMantida);
+                 if (r.falha || !r.conexaoMantida) {
+                     throw plat::Exception(QStringLiteral("kept refresh failed: ") +
+                                           r.falha.motivo);
+                 }
+             }},
             {"statement", true, [this] { vendasEm(FAberta); }},
             {"attach", true,
              [this, anexa] {
@@ -207,15 +222,19 @@ public:
 
     const std::vector<Medida>& medidas() const { return FMedidas; }
 
-    // The standing attachments (one for the bare statement, one for the transaction alone)
-    // keep the database open, or are closed so that nothing else does.
+    // The standing attachments (one for the bare statement, one for the transaction alone,
+    // the kept refresh's, idle with no transaction as the gadget leaves it) keep the database
+    // open, or are closed so that nothing else does.
     void mantemAberto(bool sim) {
         if (sim && !FAberta.conectado()) {
             FAberta.conectarOuFalhar();
             FOutra.conectarOuFalhar();
+            FMantida.conectarOuFalhar();
+            FMantida.encerrarTransacao();
         } else if (!sim && FAberta.conectado()) {
             FAberta.desconectarBanco();
             FOutra.desconectarBanco();
+            FMantida.desconectarBanco();
         }
     }
 
@@ -233,6 +252,8 @@ private:
     const TConfig& FConfig;
     const QStringList FSql;
     TConexao FAberta, FOutra, FAvulsa;
+    // Attached by its first refresh and kept, as the gadget keeps a remote connection.
+    TConexao FMantida;
     std::vector<Medida> FMedidas;
 };
 
