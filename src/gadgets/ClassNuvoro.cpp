@@ -403,9 +403,11 @@ void TNuvoro::IniciarAtualizacao() {
     const TConfig copia = *FConfig;
     // Each refresh on a connection of its own, which the worker owns: one that hangs is
     // abandoned with it. A remote database's connection kept from the last good refresh is
-    // handed on, unless the settings now name another database or user.
+    // handed on, unless the settings now name another database or user, or it has been idle
+    // too long to be trusted.
     std::shared_ptr<TConexao> conexao = std::move(m_conexaoMantida);
-    if (conexao && !conexao->mesmasConfiguracoes(*FConexao)) {
+    if (conexao && (!conexao->mesmasConfiguracoes(*FConexao) ||
+                    m_conexaoMantidaDesde.elapsed() >= m_ociosidadeMaxima.count())) {
         LargaConexao(std::move(conexao));
     }
     if (!conexao) {
@@ -474,6 +476,7 @@ void TNuvoro::Concluir(const TAtualizacaoVendas& r) {
     // lets it go.
     if (bom && r.conexaoMantida) {
         m_conexaoMantida = std::move(conexao);
+        m_conexaoMantidaDesde.start();
     } else {
         LargaConexao(std::move(conexao));
     }

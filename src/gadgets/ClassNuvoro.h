@@ -8,6 +8,7 @@
 #include "scene/TImage.h"
 #include "scene/TText.h"
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QPointF>
 #include <QThreadPool>
@@ -73,6 +74,13 @@ public:
     static constexpr std::chrono::milliseconds kLimiteAtualizacao{30000};
     // Tests make it shorter.
     void setLimiteAtualizacao(std::chrono::milliseconds limite) { m_limiteAtualizacao = limite; }
+    // How long a remote database's connection may stay idle between refreshes and still be used
+    // again. Beyond it the next refresh attaches anew: firewalls and address translators on the
+    // way to a server often forget a connection idle for a few minutes without a word, and a
+    // refresh on such a connection would only hang until its bound. Refreshes one or two
+    // minutes apart (the default is one) keep theirs. Tests make it shorter.
+    static constexpr std::chrono::milliseconds kOciosidadeMaxima{150000};
+    void setOciosidadeMaxima(std::chrono::milliseconds limite) { m_ociosidadeMaxima = limite; }
     // The refreshes' workers. Not the shared pool: a worker that hangs on a database past its
     // bound is left behind, and must not keep later refreshes from starting.
     static QThreadPool& poolAtualizacao();
@@ -171,6 +179,8 @@ private:
     // A remote database's connection kept attached (no transaction open) from the last good
     // refresh, for the next one; held only while no refresh runs.
     std::shared_ptr<TConexao> m_conexaoMantida;
+    QElapsedTimer m_conexaoMantidaDesde;
+    std::chrono::milliseconds m_ociosidadeMaxima = kOciosidadeMaxima;
     std::unique_ptr<QTimer> m_tempoAtualizacao;
     std::chrono::milliseconds m_limiteAtualizacao = kLimiteAtualizacao;
     bool m_outraAtualizacao = false;

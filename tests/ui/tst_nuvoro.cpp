@@ -654,6 +654,16 @@ private Q_SLOTS:
         refresh();
         QCOMPARE(doGadget().size(), 1);
 
+        // Idle longer than a connection can be trusted to: the next refresh attaches anew and
+        // the old one goes.
+        const QList<qint64> quarta = doGadget();
+        g->setOciosidadeMaxima(std::chrono::milliseconds(0));
+        refresh();
+        QVERIFY(!g->AvisoAberto());
+        QTRY_COMPARE(doGadget().size(), 1);
+        QVERIFY(doGadget() != quarta);
+        g->setOciosidadeMaxima(TNuvoro::kOciosidadeMaxima);
+
         // Settings that name another database: the kept connection goes, the new one is there.
         const QString outroCaminho = pasta.freshPath();
         vtest::ErpFixture outro(server->databaseName(outroCaminho), QStringLiteral("SYSDBA"),
