@@ -13,15 +13,6 @@ namespace {
 
 const QString SEPARADOR_CODIGO = QStringLiteral(" - ");
 
-QString semBrancosNoFim(QString s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ') {
-        --n;
-    }
-    s.truncate(n);
-    return s;
-}
-
 // The lists read in this run, by database and user. Touched on the UI thread only.
 QHash<QString, TListasConfiguracao>& guardadasPorBanco() {
     static QHash<QString, TListasConfiguracao> listas;
@@ -59,9 +50,9 @@ void leNaConexao(TConexao& conexao, TListasConfiguracao& listas) {
 } // namespace
 
 qsizetype TListasConfiguracao::posicaoFilial(const QString& codigo) const {
-    const QString procurado = semBrancosNoFim(codigo);
+    const QString procurado = plat::RemovePadBlanks(codigo);
     for (qsizetype i = 0; i < filiais.size(); ++i) {
-        if (!filiais[i].semCodigo && semBrancosNoFim(filiais[i].codigo) == procurado) {
+        if (!filiais[i].semCodigo && plat::RemovePadBlanks(filiais[i].codigo) == procurado) {
             return i;
         }
     }

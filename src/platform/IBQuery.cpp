@@ -98,15 +98,6 @@ QString timeText(const QTime& time) {
                          QStringLiteral("ss"));
 }
 
-QString removePadBlanks(QString s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ') {
-        --n;
-    }
-    s.truncate(n);
-    return s;
-}
-
 // One value of an output row.
 QVariant readValue(IMessageMetadata* meta, CheckStatusWrapper* st, unsigned i,
                    const unsigned char* row) {
@@ -578,13 +569,22 @@ TField TIBQuery::FieldByName(const QString& name) const {
     return TField(m_fieldNames.at(index), &m_rows[m_current][std::size_t(index)]);
 }
 
+QString RemovePadBlanks(QString s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ') {
+        --n;
+    }
+    s.truncate(n);
+    return s;
+}
+
 bool TIBQuery::Locate(const QString& fieldName, const QString& value) {
     const TField probe = FieldByName(fieldName); // raises for an unknown name
     const int index = fieldIndex(fieldName);
-    const QString wanted = removePadBlanks(value);
+    const QString wanted = RemovePadBlanks(value);
     for (std::size_t r = 0; r < m_rows.size(); ++r) {
         const TField f(probe.FieldName(), &m_rows[r][std::size_t(index)]);
-        if (!f.IsNull() && removePadBlanks(f.AsString()) == wanted) {
+        if (!f.IsNull() && RemovePadBlanks(f.AsString()) == wanted) {
             m_current = r;
             m_eof = false;
             return true;

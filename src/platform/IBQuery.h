@@ -108,4 +108,8 @@ private:
     bool m_active = false;
 };
 
+// A CHAR value without the blanks that pad it to its column's length (other white space
+// stays): how `Locate` compares values.
+QString RemovePadBlanks(QString s);
+
 } // namespace plat
