@@ -20,7 +20,7 @@ xsession_start() {
     numero=$(mktemp)
     # shellcheck disable=SC2086
     Xvfb -displayfd 3 -screen 0 "${XSESSION_GEOMETRY:-1280x800x24}" ${XSESSION_XVFB_ARGS:-} \
-        -nolisten tcp 3>"$numero" >/dev/null 2>&1 &
+        -nolisten tcp -noreset 3>"$numero" >/dev/null 2>&1 &
     XSESSION_PIDS+=($!)
     xsession_wait_for 10 test -s "$numero" || { rm -f "$numero"; echo "Xvfb did not start" >&2; return 1; }
     export DISPLAY=:$(head -1 "$numero")

@@ -64,7 +64,21 @@ wait_for() { # seconds, command...
 root_colour() { # mode -> rrggbb
     if [ "$1" = comp ]; then echo 808080; else echo 3a6ea5; fi
 }
-paint_root() { xsetroot -solid '#3a6ea5'; }
+# Paints the root and waits until the screen shows it (its bottom-right pixel, where no window
+# goes): a desktop still settling (the window manager finishing its start) can show the
+# server's black root for a moment after the first paint.
+paint_root() {
+    local n=50 c
+    while ((n-- > 0)); do
+        xsetroot -solid '#3a6ea5'
+        c=$(import -window root -crop 1x1+$(($(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1] }') - 1))+0 \
+            -depth 8 -format '%[hex:p{0,0}]' info: 2>/dev/null)
+        [ "${c:0:6}" = 3A6EA5 ] && return 0
+        sleep 0.1
+    done
+    echo "  the root does not take its colour (#3a6ea5)" >&2
+    return 1
+}
 
 # Colours of the screenshot named by $shot. Every reader fails, and says why, when the picture
 # is missing or unreadable or the point lies outside it: a check never passes on no picture.

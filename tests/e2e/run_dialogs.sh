@@ -48,7 +48,12 @@ geometry() { # window name -> X Y
 read -r cx cy < <(geometry '^Configurações$')
 read -r ax ay < <(geometry '^About$')
 shot=${E2E_SHOT_DIR:-$PWD}/dialogs-$mode.png
-painted() { near $((cx + 240)) $((cy + 12)) 787878 2 && near $((ax + 190)) $((ay + 1)) ffffff 3; }
+# Both dialogs drawn, and the root where no window is (its top-right pixel) in its colour: a
+# root that went black is painted again, so the corner checks below read the dialogs' shapes.
+painted() {
+    near $((cx + 240)) $((cy + 12)) 787878 2 && near $((ax + 190)) $((ay + 1)) ffffff 3 || return 1
+    near 1023 0 "$root" 2 || { [ "$mode" = comp ] || paint_root; return 1; }
+}
 check "both dialogs painted" shoot_until 10 painted
 
 # The settings dialog, 250 x 465: its frame from x 1 to 249, from 8 pixels above the dialog's
