@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -112,17 +111,9 @@ TDiasVenda TDiasVenda::daConfig(const TConfig& c) {
         }
     }
     // The dates between runs of semicolons and blanks.
-    QStringList feriados;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i <= c.FFeriados.size(); ++i) {
-        if (i == c.FFeriados.size() || c.FFeriados.at(i) == u';' || c.FFeriados.at(i).isSpace()) {
-            if (i > inicio) {
-                feriados << c.FFeriados.mid(inicio, i - inicio);
-            }
-            inicio = i + 1;
-        }
-    }
-    for (const QString& parte : std::as_const(feriados)) {
+    const QStringList feriados =
+        plat::SplitOnRuns(c.FFeriados, [](QChar ch) { return ch == u';' || ch.isSpace(); });
+    for (const QString& parte : feriados) {
         try {
             d.m_feriados.insert(plat::StrToDate(parte));
         } catch (const plat::EConvertError&) {

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 namespace plat {
@@ -49,5 +50,22 @@ qint64 HoursBetween(const QDateTime& a, const QDateTime& b);
 QString Trim(const QString& s);
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);
+
+// The parts of `s` between runs of the characters that `separator` accepts, empty parts
+// dropped: what a split on a pattern such as "[;\s]+" gives, without loading the pattern
+// engine at start-up.
+template <typename Separator>
+QStringList SplitOnRuns(const QString& s, Separator separator) {
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || separator(s.at(i))) {
+            if (i > start)
+                parts << s.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    return parts;
+}
 
 } // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/WinePath.h"
 
+#include "platform/SysUtils.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -55,14 +57,8 @@ QString localPathForWindowsPath(const QString& windowsPath) {
         path += QStringLiteral("/dosdevices/") + drive + u':';
 
     // The components between runs of separators.
-    qsizetype start = 2;
-    for (qsizetype i = 2; i <= windowsPath.size(); ++i) {
-        if (i == windowsPath.size() || separator(windowsPath.at(i))) {
-            if (i > start)
-                path += u'/' + matchEntry(path, windowsPath.mid(start, i - start));
-            start = i + 1;
-        }
-    }
+    for (const QString& component : SplitOnRuns(windowsPath.mid(2), separator))
+        path += u'/' + matchEntry(path, component);
     return path;
 }
 

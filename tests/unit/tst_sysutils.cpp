@@ -479,6 +479,21 @@ private Q_SLOTS:
         QCOMPARE(TrimRight(text), right);
     }
 
+    void splitOnRuns_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("runs of mixed separators") << "a;; b\t;c" << QStringList{"a", "b", "c"};
+        QTest::newRow("separators at both ends") << " ;a; " << QStringList{"a"};
+        QTest::newRow("no separator") << "abc" << QStringList{"abc"};
+        QTest::newRow("separators only") << "; ;" << QStringList{};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void splitOnRuns() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, parts);
+        QCOMPARE(SplitOnRuns(text, [](QChar c) { return c == u';' || c.isSpace(); }), parts);
+    }
+
     void forLocale_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<TFormatSettings>("expected");
